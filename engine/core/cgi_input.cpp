@@ -1,0 +1,83 @@
+#include "engine/core/cgi_input.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "engine/admin/special_requests.h"
+#include "engine/core/screens.h"
+#include "engine/core/text_util.h"
+#include "platform/environment.h"
+#include "platform/output.h"
+#include "platform/store.h"
+
+namespace tsq {
+
+namespace {
+
+constexpr size_t kUndeclaredBodyLimit = 8191;
+constexpr size_t kDebugValueSize = 1024;
+
+// Reads standard input until `limit` bytes or its end.
+std::string ReadInput(size_t limit) {
+  std::string body;
+  char chunk[8192];
+  while (body.size() < limit) {
+    size_t want = std::min(sizeof chunk, limit - body.size());
+    ssize_t got = read(STDIN_FILENO, chunk, want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    body.append(chunk, static_cast<size_t>(got));
+  }
+  return body;
+}
+
+void SetQueryOrFail(std::string_view text, const char* failure) {
+  if (!platform::SetEnv("QUERY_STRING", text)) ShowErrorScreen("%s", failure);
+}
+
+void ReadPostBody() {
+  std::string declared;
+  if (platform::GetEnv("HTTP_CONTENT_LENGTH", &declared) ||
+      platform::GetEnv("CONTENT_LENGTH", &declared)) {
+    long long length = LeadingInteger(declared);
+    if (length <= 0) return;
+    SetQueryOrFail(ReadInput(static_cast<size_t>(length)), "Problem with query string ");
+    return;
+  }
+  SetQueryOrFail(ReadInput(kUndeclaredBodyLimit), "Problem with query string ");
+}
+
+void ReadDebugValue() {
+  platform::Store& store = platform::ProcessStore();
+  platform::StoreKey key;
+  if (!store.OpenKey(platform::Hive::LocalMachine, "SOFTWARE\\Tessarine", &key)) return;
+  std::string replay;
+  if (!store.QueryValue(key, "Debug", &replay, kDebugValueSize)) replay.clear();
+  SetQueryOrFail(replay, "Problem with query string");
+}
+
+}  // namespace
+
+int ReadCgiInput(int argc, char** argv) {
+  std::string method = platform::GetEnvOr("REQUEST_METHOD");
+  const bool hasArgument = argc > 1;
+  if (EqualsNoCase(method, "POST")) {
+    ReadPostBody();
+  } else if (method.empty() && !hasArgument) {
+    ReadDebugValue();
+  }
+  // GET, and any other method, takes the query as the web server gave it.
+  if (platform::GetEnvOr("QUERY_STRING").empty() && hasArgument)
+    SetQueryOrFail(argv[1], "Problem with query string ");
+  if (platform::GetEnvOr("QUERY_STRING").empty()) {
+    platform::WriteStdout("Content-type: text/html\n\n ");
+    platform::WriteStdout("Usage: tessarine [template]\n ");
+    platform::ExitProcess(1);
+  }
+  HandleSpecialRequest();
+  return 0;
+}
+
+}  // namespace tsq

@@ -1,0 +1,64 @@
+#include "engine/core/error_reporter.h"
+
+#include <cstdarg>
+
+#include "engine/core/config.h"
+#include "engine/core/text_util.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace tsq {
+
+std::string LastErrorPath(int level) {
+  return FormatText("%s/lasterr-tsq-%d-%d.tsq", gConfig.LogDir.c_str(), level,
+                    platform::ProcessId());
+}
+
+const char* LevelColour(int level) {
+  switch (level) {
+    case 2: return "pink";
+    case 3: return "cyan";
+    case 4: return "orange";
+    default: return "blue";
+  }
+}
+
+void ReportError(int level, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string message = FormatTextV(format, args);
+  va_end(args);
+
+  std::string clock = platform::LocalClockText();
+  std::string date = platform::LocalDateText();
+  gConfig.ErrorOccurred = true;
+
+  std::string logLine = "[" + date + " " + clock + "] Error: " + message +
+                        " (template: " + gConfig.CurrentTemplatePath + ")\n";
+  platform::AppendToFile(gConfig.LogDir + "/error_log.tsq", logLine);
+
+  // The row is HTML for the debug screen: the message and the template path
+  // may carry request text, which is escaped so it cannot add markup.
+  std::string row = FormatText(
+      "<tr valign=top><td bgcolor=black><font color=lime>[%s]</font></td>"
+      "<td bgcolor=black><font color=%s>",
+      clock.c_str(), LevelColour(level));
+  row += EscapeHtml(message);
+  row += "(template:" + EscapeHtml(gConfig.CurrentTemplatePath) + ")</font></td></tr>\n";
+  platform::AppendToFile(LastErrorPath(level), row, platform::FileAccess::Private);
+}
+
+void LogMacro(const char* templateName, const char* macroText, const char* format, ...) {
+  if (!gConfig.MacroLog) return;
+  va_list args;
+  va_start(args, format);
+  std::string details = FormatTextV(format, args);
+  va_end(args);
+  std::string line = FormatText("[%s %s] \"%s\" %s ", platform::LocalClockText().c_str(),
+                                platform::LocalDateText().c_str(), templateName, macroText);
+  line += details;
+  line += "\n";
+  platform::AppendToFile(gConfig.LogDir + "/Macro_Log.tsq", line);
+}
+
+}  // namespace tsq

@@ -1,0 +1,42 @@
+// The base of the five macro kinds.
+//
+// The scanner creates one macro object per macro it meets, sets its five
+// parameters (the kind word as written and parameters 1 to 4, each the
+// concatenation of its literal text and the results of macros nested in it),
+// calls Execute once and destroys it. Execute returns -2 to stop the run at
+// once, -1 after an error it has reported (the run goes on), anything else on
+// success. A macro delivers its result with WriteOutput: into the enclosing
+// macro's field when it is nested, else to the processor's output.
+#ifndef TSQ_ENGINE_CORE_MACRO_H
+#define TSQ_ENGINE_CORE_MACRO_H
+
+#include <string>
+#include <string_view>
+
+namespace tsq {
+
+class TemplateProcessor;
+
+enum class MacroKind { Action = 0, Dbase = 1, Eval = 2, GetData = 3, Set = 4, Unknown = -1 };
+
+// The kind named by a field: full name or letter, case-insensitive, exact.
+MacroKind MacroKindFromName(std::string_view name);
+const char* MacroKindName(MacroKind kind);
+
+class Macro {
+ public:
+  virtual ~Macro() = default;
+  virtual int Execute() = 0;
+
+  int WriteOutput(std::string_view text);
+  void SetParam(int index, std::string text) { Params[index] = std::move(text); }
+
+  int ParentSlot = -1;   // field of the enclosing macro; -1 at the top level
+  int ParentDepth = -1;  // depth of the enclosing macro; -1 at the top level
+  std::string Params[5];
+  TemplateProcessor* Processor = nullptr;
+};
+
+}  // namespace tsq
+
+#endif

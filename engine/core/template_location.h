@@ -1,0 +1,28 @@
+// Finds the template and the header file that a request names.
+//
+// The query string is QUERY_STRING (a value over 8191 characters counts as
+// empty). The template is the value of the first "template=" (URL-decoded;
+// a leading "/" read as a separator), else the query's first token up to "&".
+// Unless AbsoluteFileRefs is on, the name is taken inside AbsolutePath; a
+// name that climbs out of it ("..", with "\" read as a separator) is refused
+// and answered like a missing file.
+#ifndef TSQ_ENGINE_CORE_TEMPLATE_LOCATION_H
+#define TSQ_ENGINE_CORE_TEMPLATE_LOCATION_H
+
+#include <string>
+
+namespace tsq {
+
+struct LocatedFile {
+  std::string path;      // what is opened and shown
+  bool refused = false;  // outside AbsolutePath: treated as not found
+};
+
+// 0 with `file` filled; a positive built-in page number; -1 without a query.
+int FindTemplateName(LocatedFile* file);
+// 1 with `file` filled; 0 when the query names no header file.
+int FindHeaderName(LocatedFile* file);
+
+}  // namespace tsq
+
+#endif

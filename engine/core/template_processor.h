@@ -1,0 +1,85 @@
+// Runs one template: locates it, reads it through a text window, copies
+// plain text to the output and hands each "[[" to the macro scanner.
+//
+// The window holds at most kWindowSize characters of the template. A long
+// template is read window by window: once the scan passes index
+// kRewindowIndex, the unwritten rest is moved to the front and the window is
+// filled again, so the template is never held whole and every macro starting
+// before that index has the rest of its window to close in. A file beginning
+// with the compiled-template magic is decoded as it is read. Header files use
+// their first window only.
+//
+// Operations return 0 (normal end), -1 (an error ended this run) or -2 (a
+// macro asked to stop the run).
+#ifndef TSQ_ENGINE_CORE_TEMPLATE_PROCESSOR_H
+#define TSQ_ENGINE_CORE_TEMPLATE_PROCESSOR_H
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/param_slot.h"
+#include "engine/core/template_location.h"
+#include "platform/files.h"
+
+namespace tsq {
+
+constexpr int kWindowSize = 32767;
+constexpr int kRewindowIndex = 16384;
+// Deeper nesting is refused like an unclosed macro, so that the scanner's
+// recursion cannot exhaust the stack.
+constexpr int kMaxNestingDepth = 256;
+
+class TemplateProcessor {
+ public:
+  enum class Mode { Header, Template };
+  // Header mode writes nothing; template mode writes the content-type line.
+  explicit TemplateProcessor(Mode mode);
+  // Renders `templatePath` into `outputFile`, appending piece by piece.
+  TemplateProcessor(const std::string& templatePath, const std::string& outputFile);
+  ~TemplateProcessor();
+  TemplateProcessor(const TemplateProcessor&) = delete;
+  TemplateProcessor& operator=(const TemplateProcessor&) = delete;
+
+  int ProcessHeader();
+  int ProcessTemplate();
+  // Abandons the running template (clearing every open macro's fields) and
+  // runs `templatePath` in its place; -2 when that run asked to stop, else 0.
+  int RunTemplateInPlace(const std::string& templatePath, const std::string& failureText);
+  // The one way plain text leaves the processor. False when the output file
+  // cannot be opened (reported, the text is lost).
+  bool WriteText(std::string_view text);
+
+  // The scanner, called with Position just after an opening "[[". Returns
+  // the index after the macro's closing "]]", or -1 or -2.
+  int Scan(int parentSlot);
+
+  std::string FailureText;
+  bool OutputToFile = false;
+  std::string OutputFile;
+  std::unique_ptr<char[]> Window;  // kWindowSize characters and a zero
+  int Position = 0;
+  int Depth = -1;
+  int WindowLength = 0;
+  std::optional<std::string> TemplatePath;
+  ParamSlot Slots[kSlotCount];
+
+ private:
+  int RunFile(const LocatedFile& located, bool header);
+  int RunBuiltIn(int number);
+  int ScanWindow(int start, bool header);
+  bool ReadNextWindow();
+  void ClearSlots();
+  int CloseMacroWithoutSeparator(int depth, int parentSlot, int fieldStart);
+  int CloseMacro(int depth, int parentSlot, int fieldIndex, int fieldStart, int kind);
+  void DeliverToParent(std::string_view text, int depth, int parentSlot);
+
+  platform::TextReader file_;
+  bool compiled_ = false;
+  bool lastReadFilled_ = false;
+};
+
+}  // namespace tsq
+
+#endif

@@ -1,0 +1,32 @@
+#include "engine/core/macro_factory.h"
+
+#include "engine/core/error_reporter.h"
+
+namespace tsq {
+
+namespace {
+// Stands in for a macro kind whose class is not part of this build.
+class UnavailableMacro : public Macro {
+ public:
+  int Execute() override {
+    ReportError(2, "Macro type \"%s\" is not available", Params[0].c_str());
+    return -1;
+  }
+
+ private:
+};
+}  // namespace
+
+static MacroCreator gCreatorForTesting = nullptr;
+
+void SetMacroCreatorForTesting(MacroCreator creator) { gCreatorForTesting = creator; }
+
+std::unique_ptr<Macro> CreateMacro(MacroKind kind) {
+  if (gCreatorForTesting) return gCreatorForTesting(kind);
+  switch (kind) {
+    default:
+      return std::make_unique<UnavailableMacro>();
+  }
+}
+
+}  // namespace tsq

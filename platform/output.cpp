@@ -1,0 +1,32 @@
+#include "platform/output.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+// One large block buffer: a page leaves in few writes, in order.
+struct StdoutBuffer {
+  StdoutBuffer() { setvbuf(stdout, buffer, _IOFBF, sizeof buffer); }
+  char buffer[1 << 16];
+};
+StdoutBuffer& Buffer() {
+  static StdoutBuffer instance;
+  return instance;
+}
+}  // namespace
+
+void WriteStdout(std::string_view text) {
+  Buffer();
+  fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void FlushStdout() { fflush(stdout); }
+
+void ExitProcess(int status) {
+  fflush(stdout);
+  std::exit(status);
+}
+
+}  // namespace platform

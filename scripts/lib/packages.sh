@@ -1,0 +1,65 @@
+# Debian packages the project needs, and a function that installs the ones
+# that are missing. Sourced by scripts/test and scripts/demo.
+#
+# Each entry is PACKAGE or PACKAGE:COMMAND. An entry with a command counts as
+# present when that command is found (it may come from elsewhere than the
+# package); one without counts as present when dpkg has the package installed.
+# Add new needs here, e.g. "unixodbc-dev".
+TSQ_PACKAGES=(
+  cmake:cmake
+  ninja-build:ninja
+  g++:g++
+  libsqlite3-dev
+  libgtest-dev
+  libbenchmark-dev
+  lighttpd:lighttpd
+  curl:curl
+)
+
+# True when the entry's command is found, or its package is installed.
+tsq_package_present() {
+  local entry=$1 package=${1%%:*} command=
+  [[ $entry == *:* ]] && command=${entry#*:}
+  if [[ -n $command ]]; then
+    # lighttpd and other daemons live in sbin, which a non-root PATH may lack.
+    command -v "$command" >/dev/null 2>&1 && return 0
+    [[ -x /usr/sbin/$command || -x /sbin/$command ]] && return 0
+  fi
+  [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) == "install ok installed" ]]
+}
+
+# Installs the missing entries of TSQ_PACKAGES with apt-get, without asking
+# anything (it must work with no standard input). Does nothing when all are
+# present. Fails when something is missing and apt-get cannot be run.
+tsq_install_missing() {
+  local entry missing=()
+  for entry in "${TSQ_PACKAGES[@]}"; do
+    tsq_package_present "$entry" || missing+=("${entry%%:*}")
+  done
+  ((${#missing[@]} == 0)) && return 0
+
+  echo "Installing missing packages: ${missing[*]}" >&2
+  local -a sudo=()
+  if ((EUID != 0)); then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo -n)
+    else
+      echo "error: not root and no sudo; install these first: ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q </dev/null || return 1
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+}
+
+# Configures and builds the project into build/ (the caller is at the root):
+# everything, or only the targets named as arguments.
+tsq_build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release || return 1
+  if (($# > 0)); then
+    cmake --build build --target "$@"
+  else
+    cmake --build build
+  fi
+}

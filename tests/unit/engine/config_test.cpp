@@ -1,0 +1,74 @@
+#include "engine/core/config.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tsq::gMacroSwitches = 0;
+  }
+  tsq::Config config;
+};
+
+TEST_F(ConfigTest, DefaultsBeforeLoading) {
+  EXPECT_EQ(config.CurrentTemplatePath, "TSQ Initialization");
+  EXPECT_EQ(config.MaxLoop, 0);
+  EXPECT_EQ(config.DebugLevel, 0);
+  EXPECT_TRUE(config.UseOdbc);
+  EXPECT_EQ(config.AbsolutePath, "");
+  EXPECT_EQ(tsq::gMacroSwitches, 0u);
+}
+
+TEST_F(ConfigTest, NumbersSwitchesAndTypes) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::function<bool(const tsq::Config&)> holds;
+  };
+  const Case cases[] = {
+      {"DebugLevel", "3x", [](auto& c) { return c.DebugLevel == 3; }},
+      {"debuglevel", "x3", [](auto& c) { return c.DebugLevel == 0; }},
+      {"MaxLoop", " +40", [](auto& c) { return c.MaxLoop == 40; }},
+      {"MacroLog", "On", [](auto& c) { return c.MacroLog; }},
+      {"MacroLog", "1", [](auto& c) { return !c.MacroLog; }},
+      {"AbsoluteFileRefs", "ON", [](auto& c) { return c.AbsoluteFileRefs; }},
+      {"DefaultDbaseType", "odbc", [](auto& c) { return c.UseOdbc; }},
+      {"DefaultDbaseType", "ROVeza", [](auto& c) { return !c.UseOdbc && c.DefaultDbaseType == "ROVeza"; }},
+      {"SQLPort", "7000", [](auto& c) { return c.ROVezaPort == "7000"; }},
+      {"ROVezaPort", "7001", [](auto& c) { return c.ROVezaPort == "7001"; }},
+      {"absolutepath", "/srv/t", [](auto& c) { return c.AbsolutePath == "/srv/t"; }},
+      {"RootDir", "/x", [](auto& c) { return c.AbsolutePath.empty() && c.LogDir.empty(); }},
+  };
+  for (const Case& c : cases) {
+    tsq::Config fresh;
+    fresh.ApplyValue(c.name, c.text);
+    EXPECT_TRUE(c.holds(fresh)) << c.name << "=" << c.text;
+  }
+}
+
+TEST_F(ConfigTest, MacroSwitchDisablesOnlyOnOff) {
+  struct Case {
+    const char* text;
+    bool disabled;
+  };
+  for (Case c : {Case{"off", true}, Case{"OFF", true}, Case{"on", false}, Case{"no", false},
+                 Case{"", false}}) {
+    config.ApplyValue("MacroAction", "Off");
+    config.ApplyValue("MacroAction", c.text);
+    EXPECT_EQ(tsq::MacroDisabled(tsq::kMacroAction), c.disabled) << c.text;
+    // ACTION FILE and SCRIPT keep their own switches.
+    EXPECT_FALSE(tsq::MacroDisabled(tsq::kMacroActionFile));
+    EXPECT_FALSE(tsq::MacroDisabled(tsq::kMacroActionScript));
+  }
+}
+
+TEST_F(ConfigTest, LongerDeleteSwitchNameIsAccepted) {
+  config.ApplyValue("MacroDbaseDelete", "off");
+  EXPECT_TRUE(tsq::MacroDisabled(tsq::kMacroDbaseDel));
+  config.ApplyValue("MacroDbaseDel", "on");
+  EXPECT_FALSE(tsq::MacroDisabled(tsq::kMacroDbaseDel));
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "engine/core/screens.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "engine/core/config.h"
+#include "engine/core/error_reporter.h"
+#include "engine_fixture.h"
+#include "platform/output.h"
+
+namespace tsqtest {
+namespace {
+
+// What `body` writes to standard output.
+std::string CaptureStdout(const TempDir& dir, const std::function<void()>& body) {
+  std::string path = dir.path() + "/stdout.txt";
+  platform::FlushStdout();
+  int saved = dup(1);
+  FILE* file = fopen(path.c_str(), "w");
+  dup2(fileno(file), 1);
+  body();
+  platform::FlushStdout();
+  dup2(saved, 1);
+  close(saved);
+  fclose(file);
+  return dir.Read("stdout.txt");
+}
+
+TEST(ElapsedText, BorrowsASecondForNegativeMilliseconds) {
+  EXPECT_EQ(tsq::ElapsedText(1, 5), "1.005");
+  EXPECT_EQ(tsq::ElapsedText(2, -50), "1.950");
+  EXPECT_EQ(tsq::ElapsedText(0, 0), "0.000");
+}
+
+TEST_F(EngineTest, ReportWritesLogLineAndLevelRow) {
+  tsq::gConfig.CurrentTemplatePath = "/t/<page>.tsq";
+  tsq::ReportError(3, "Bad thing: %s", "<script>");
+  EXPECT_TRUE(tsq::gConfig.ErrorOccurred);
+  std::string log = ErrorLog();
+  EXPECT_EQ(log.front(), '[');
+  EXPECT_NE(log.find("] Error: Bad thing: <script> (template: /t/<page>.tsq)\n"), std::string::npos);
+  std::string row = dir_.Read("lasterr-tsq-3-" + std::to_string(getpid()) + ".tsq");
+  EXPECT_NE(row.find("<font color=cyan>Bad thing: &lt;script&gt;(template:/t/&lt;page&gt;.tsq)"
+                     "</font></td></tr>\n"),
+            std::string::npos)
+      << row;
+  EXPECT_FALSE(dir_.Exists("lasterr-tsq-2-" + std::to_string(getpid()) + ".tsq"));
+}
+
+TEST_F(EngineTest, MacroLogOnlyWhenSwitchedOn) {
+  tsq::LogMacro("t.tsq", "DBASE:SELECT", "%d rows", 3);
+  EXPECT_FALSE(dir_.Exists("Macro_Log.tsq"));
+  tsq::gConfig.MacroLog = true;
+  tsq::LogMacro("t.tsq", "DBASE:SELECT", "%d rows", 3);
+  EXPECT_NE(dir_.Read("Macro_Log.tsq").find("] \"t.tsq\" DBASE:SELECT 3 rows\n"), std::string::npos);
+}
+
+TEST_F(EngineTest, DebugScreenShowsLevelsInOrderUpToTheDebugLevel) {
+  tsq::ReportError(4, "detail four");
+  tsq::ReportError(3, "syntax three");
+  tsq::ReportError(2, "critical two");
+  std::string page = CaptureStdout(dir_, [] { tsq::ShowDebugScreen(3); });
+  EXPECT_EQ(page.find("</table><hr size=5><center>"), 0u) << page;
+  size_t two = page.find("critical two"), three = page.find("syntax three");
+  EXPECT_LT(two, three);
+  EXPECT_EQ(page.find("detail four"), std::string::npos);
+  EXPECT_NE(page.find("</table></center>"), std::string::npos);
+  // The screen deletes every level's file, shown or not.
+  for (int level = 1; level <= 4; ++level)
+    EXPECT_FALSE(dir_.Exists("lasterr-tsq-" + std::to_string(level) + "-" +
+                             std::to_string(getpid()) + ".tsq"));
+}
+
+TEST_F(EngineTest, DebugScreenAtLevelTwoHidesSyntaxErrors) {
+  tsq::ReportError(3, "syntax three");
+  EXPECT_EQ(CaptureStdout(dir_, [] { tsq::ShowDebugScreen(2); }), "</table></center>");
+}
+
+TEST_F(EngineTest, DebugScreenBelowTwoShowsNothing) {
+  tsq::ReportError(2, "critical");
+  tsq::gConfig.DebugProcessTime = true;
+  tsq::gConfig.DebugMacroValues = true;
+  EXPECT_EQ(CaptureStdout(dir_, [] { tsq::ShowDebugScreen(1); }), "");
+}
+
+TEST_F(EngineTest, DebugScreenTimeAndEscapedVariables) {
+  tsq::gConfig.DebugProcessTime = true;
+  tsq::gConfig.DebugMacroValues = true;
+  tsq::gConfig.TimerSeconds = 1;
+  tsq::gConfig.TimerMilliseconds = 5;
+  tsq::gConfig.AbsolutePath = "/srv/t";
+  setenv("QUERY_STRING", "page.tsq&name=%3Cb%3Ex", 1);
+  std::string page = CaptureStdout(dir_, [] { tsq::ShowDebugScreen(2); });
+  unsetenv("QUERY_STRING");
+  EXPECT_EQ(page.find("<hr size=5><center>"), 0u);
+  EXPECT_NE(page.find("<font color=pink>1.005 seconds</font>"), std::string::npos);
+  EXPECT_NE(page.find("Template Name:<b>/srv/t</b><b>page.tsq</b></td></tr>"), std::string::npos);
+  EXPECT_NE(page.find("From page: <b>name=&lt;b&gt;x</b></td></tr>"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<b>x"), std::string::npos);
+}
+
+TEST_F(EngineTest, ErrorScreenEndsTheProcessWithItsOwnPage) {
+  std::string path = dir_.path() + "/screen.txt";
+  EXPECT_EXIT(
+      {
+        freopen(path.c_str(), "w", stdout);
+        tsq::ShowErrorScreen("Broken: %s", "<i>");
+      },
+      ::testing::ExitedWithCode(1), "");
+  std::string page = dir_.Read("screen.txt");
+  EXPECT_EQ(page.find("Content-type: text/html\n\n<body bgcolor=white>"), 0u);
+  EXPECT_NE(page.find("<font color=pink>Broken: &lt;i&gt;</font></td></tr>\n"), std::string::npos);
+  EXPECT_NE(page.find("</table></center>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tsqtest

@@ -1,0 +1,55 @@
+#include "engine/core/text_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DecodeCase {
+  std::string in, out;
+};
+
+TEST(UrlDecode, Table) {
+  const DecodeCase cases[] = {
+      {"", ""},
+      {"plain", "plain"},
+      {"a+b", "a b"},
+      {"J%3Dane", "J=ane"},
+      {"%41%62", "Ab"},
+      {"%4a%4A", "JJ"},
+      {"\xc3\xa9t\xc3\xa9", ""},    // a first byte of 128 or more gives nothing
+      {"ab\xc3\xa9z", "ab"},        // decoding stops before such a byte
+      {"%41\xff", "A"},
+      {"100%", "100%"},             // too short to be an escape: kept
+      {"a%4", "a%4"},
+      {"a%00b", "a"},               // a decoded zero ends the text
+      {"%2B+", "+ "},
+  };
+  for (const DecodeCase& c : cases) {
+    std::string text = c.in;
+    tsq::UrlDecode(text);
+    EXPECT_EQ(text, c.out) << "input: " << c.in;
+  }
+}
+
+TEST(TextUtil, StripBlanksLeadingIntegerAndTokens) {
+  std::string name = " B\tR\n ";
+  tsq::StripBlanks(name);
+  EXPECT_EQ(name, "BR");
+
+  EXPECT_EQ(tsq::LeadingInteger("3x"), 3);
+  EXPECT_EQ(tsq::LeadingInteger("x3"), 0);
+  EXPECT_EQ(tsq::LeadingInteger("  -12"), -12);
+  EXPECT_EQ(tsq::LeadingInteger("99999999999999999999999"), LLONG_MAX);
+
+  std::optional<std::string_view> rest("a&&b");
+  EXPECT_EQ(tsq::NextToken(rest, "&"), "a");
+  EXPECT_EQ(tsq::NextToken(rest, "&"), "");
+  EXPECT_EQ(tsq::NextToken(rest, "&"), "b");
+  EXPECT_FALSE(rest.has_value());
+}
+
+TEST(TextUtil, EscapeHtml) {
+  EXPECT_EQ(tsq::EscapeHtml("<a href=\"x\">&'"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;");
+}
+
+}  // namespace
