@@ -295,8 +295,8 @@ void Store::CloseConnection() {
   writable_ = false;
 }
 
-// Only the busy timeout is set here: a plain open happens on every request,
-// and the journal mode is a property of the file that Create() set once.
+// No statement runs here: a plain open happens on every request, and the
+// schema and journal mode are properties of the file that Create() set once.
 bool Store::OpenConnection(int flags) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path_.c_str(), &db, flags, nullptr) != SQLITE_OK) {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Debian packages the project needs, and a function that installs the ones
 # that are missing. Sourced by scripts/test and scripts/demo.
 #

@@ -1,6 +1,7 @@
 #include "engine_fixture.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/config.h"
 #include "engine/core/macro.h"
@@ -12,12 +13,14 @@ namespace tsqtest {
 namespace {
 
 // Writes "<kind|p1|p2|p3|p4>", so a test sees exactly what the scanner gave
-// the macro. A kind word "fail" returns -1, "stop" returns -2.
+// the macro. A first parameter "fail" returns -1, "stop" returns -2 and
+// "throw" throws.
 class EchoMacro : public tsq::Macro {
  public:
   int Execute() override {
     if (Params[1] == "fail") return -1;
     if (Params[1] == "stop") return -2;
+    if (Params[1] == "throw") throw std::runtime_error("fault");
     return WriteOutput("<" + Params[0] + "|" + Params[1] + "|" + Params[2] + "|" + Params[3] +
                        "|" + Params[4] + ">");
   }

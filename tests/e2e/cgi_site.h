@@ -1,0 +1,43 @@
+// A small installation for end-to-end runs of the engine: a store made with
+// tsqreg, a template folder and a log folder, all in a temporary folder.
+#ifndef TSQ_TESTS_E2E_CGI_SITE_H
+#define TSQ_TESTS_E2E_CGI_SITE_H
+
+#include <map>
+#include <string>
+
+#include "support/program_run.h"
+
+namespace tsqtest {
+
+class CgiSite {
+ public:
+  // Creates the store with the installation's keys and AbsolutePath, LogDir
+  // and DefaultType text/html set.
+  CgiSite();
+
+  std::string store() const { return dir_.path() + "/registry.db"; }
+  std::string site() const { return dir_.path() + "/site"; }
+  std::string logs() const { return dir_.path() + "/logs"; }
+
+  void Config(const std::string& name, const std::string& value) const;
+  std::string Page(const std::string& name, const std::string& text) const;
+  std::string Log(const std::string& name) const { return dir_.Read("logs/" + name); }
+  bool LogExists(const std::string& name) const { return dir_.Exists("logs/" + name); }
+  const TempDir& dir() const { return dir_; }
+
+  // A GET request with this query string.
+  RunResult Get(const std::string& query, std::map<std::string, std::string> env = {}) const;
+  // A POST request with this body and extra environment.
+  RunResult Post(const std::string& body, std::map<std::string, std::string> env) const;
+  // Any run: the environment is the store's variable plus `env`.
+  RunResult Run(std::map<std::string, std::string> env, const std::string& input = "",
+                std::vector<std::string> args = {}) const;
+
+ private:
+  TempDir dir_;
+};
+
+}  // namespace tsqtest
+
+#endif
