@@ -312,6 +312,11 @@ bool Store::OpenConnection(int flags) {
     // write its folder still open it.
     int keep = 1;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+    // The last connection to close checkpoints and then cuts the kept -wal
+    // file to nothing; otherwise the next process, finding no other
+    // connection, would read and checksum every old frame to rebuild the
+    // shared index before its first read.
+    sqlite3_exec(db, "PRAGMA journal_size_limit=0", nullptr, nullptr, nullptr);
   }
   statements_ = std::make_unique<Statements>();
   return true;
