@@ -1,6 +1,7 @@
 #include "engine/core/macro_factory.h"
 
 #include "engine/core/error_reporter.h"
+#include "engine/functions/getdata_macro.h"
 
 namespace tsq {
 
@@ -24,6 +25,8 @@ void SetMacroCreatorForTesting(MacroCreator creator) { gCreatorForTesting = crea
 std::unique_ptr<Macro> CreateMacro(MacroKind kind) {
   if (gCreatorForTesting) return gCreatorForTesting(kind);
   switch (kind) {
+    case MacroKind::GetData:
+      return std::make_unique<GetDataMacro>();
     default:
       return std::make_unique<UnavailableMacro>();
   }

@@ -1,0 +1,24 @@
+// The variable operation of a chain whose name is GETVAR, SETVAR, DELVAR or
+// CONFIGVAR (without regard to case): after each item, the item is also
+// applied to the template variables or the stored configuration.
+#ifndef TSQ_ENGINE_FUNCTIONS_CHAIN_OPERATION_H
+#define TSQ_ENGINE_FUNCTIONS_CHAIN_OPERATION_H
+
+#include <string_view>
+
+namespace tsq {
+
+class FunctionChain;
+
+enum class ChainOperation { None, GetVar, SetVar, DelVar, ConfigVar };
+
+ChainOperation OperationOfName(std::string_view name);
+
+// Applies the chain's operation to its current item. `wasFunction` tells
+// whether the item named a value function. Returns the item's status.
+int ApplyChainOperation(FunctionChain& chain, ChainOperation operation, bool wasFunction,
+                        int status);
+
+}  // namespace tsq
+
+#endif

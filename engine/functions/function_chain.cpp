@@ -1,0 +1,96 @@
+#include "engine/functions/function_chain.h"
+
+#include <optional>
+
+#include "engine/core/error_reporter.h"
+#include "engine/core/macro.h"
+#include "engine/core/text_util.h"
+#include "engine/functions/chain_operation.h"
+#include "engine/functions/function_table.h"
+
+namespace tsq {
+
+FunctionChain::FunctionChain(Macro* owner, std::string_view text, std::string_view value,
+                             std::string_view name)
+    : Text(text), Value(value), Name(name), Owner(owner) {}
+
+TemplateProcessor& FunctionChain::Processor() const { return *Owner->Processor; }
+
+int FunctionChain::Run() {
+  int status = 0;
+  bool replaced = false;
+  std::optional<std::string_view> rest(Text);
+  while (rest) {
+    Item = std::string(NextToken(rest, "|"));
+    status = Dispatch();
+    if (status == -2) replaced = true;
+  }
+  // Once a CHECK has replaced the page, the page this chain belonged to is
+  // gone: later items still run, but nothing is written and the run stops.
+  if (replaced) return -2;
+  if (Name != "SETVAR") {
+    if (Owner->WriteOutput(Value) != 0) return -1;
+  }
+  return status == 0 ? 0 : -1;
+}
+
+int FunctionChain::SplitArguments() {
+  Arguments.clear();
+  if (Item.empty() || Item[0] == '=') return 0;
+  std::string piece;
+  auto finish = [&] {
+    if (!piece.empty() && static_cast<int>(Arguments.size()) < kMaxItemPieces)
+      Arguments.push_back(piece);
+    piece.clear();
+  };
+  for (size_t i = 0; i < Item.size(); ++i) {
+    char c = Item[i];
+    if (c == '\\' && i + 1 < Item.size() && Item[i + 1] == '=') {
+      piece += '=';
+      ++i;
+    } else if (c == '=') {
+      finish();
+    } else {
+      piece += c;
+    }
+  }
+  finish();
+  return static_cast<int>(Arguments.size());
+}
+
+int FunctionChain::Dispatch() {
+  if (SplitArguments() == 0) {
+    ReportError(3, "Function arguments given without a function name attached");
+    return -1;
+  }
+  ValueFunction function = FindValueFunction(Arguments[0]);
+  int status = function ? function(*this) : 0;
+  if (status == kItemComplete) return 0;
+  if (status != 0) return status;
+  ChainOperation operation = OperationOfName(Name);
+  if (operation == ChainOperation::None) return 0;
+  return ApplyChainOperation(*this, operation, function != nullptr, status);
+}
+
+int FunctionChain::ReplaceAll(std::string_view search, std::string_view replacement) {
+  if (search.empty()) return 0;
+  size_t found = Value.find(search);
+  if (found == std::string::npos) return 0;
+  std::string result;
+  size_t from = 0;
+  while (found != std::string::npos) {
+    result.append(Value, from, found - from);
+    result.append(replacement);
+    from = found + search.size();
+    found = Value.find(search, from);
+    if (result.size() > kMaxValueLength) {
+      ReportError(2, "Function result longer than %zu characters refused", kMaxValueLength);
+      return -1;
+    }
+  }
+  result.append(Value, from, std::string::npos);
+  Value = std::move(result);
+  return 0;
+}
+
+}  // namespace tsq

@@ -1,0 +1,28 @@
+// Value functions that give facts about the request, the server and the engine's process.
+#ifndef TSQ_ENGINE_FUNCTIONS_REQUEST_FUNCTIONS_H
+#define TSQ_ENGINE_FUNCTIONS_REQUEST_FUNCTIONS_H
+
+namespace tsq {
+class FunctionChain;
+namespace functions {
+
+int Version(FunctionChain& chain);
+int Environ(FunctionChain& chain);
+int Referer(FunctionChain& chain);
+int HttpFrom(FunctionChain& chain);
+int TessarinePath(FunctionChain& chain);
+int RemoteUser(FunctionChain& chain);
+int HostName(FunctionChain& chain);
+int IpAddress(FunctionChain& chain);
+int ServerIp(FunctionChain& chain);
+int ServerHost(FunctionChain& chain);
+int MachineType(FunctionChain& chain);
+int AgentType(FunctionChain& chain);
+int Cookie(FunctionChain& chain);
+int UserName(FunctionChain& chain);
+int UniqueId(FunctionChain& chain);
+
+}  // namespace functions
+}  // namespace tsq
+
+#endif

@@ -1,0 +1,87 @@
+// How a function text is cut into items and arguments and how the chain
+// runs them.
+#include "chain_fixture.h"
+
+#include "engine/functions/function_chain.h"
+
+namespace tsqtest {
+namespace {
+
+struct SplitCase {
+  std::string item;
+  std::vector<std::string> pieces;
+};
+
+TEST(SplitArguments, CutsAtUnescapedEqualsAndDropsEmptyPieces) {
+  const SplitCase cases[] = {
+      {"CAPS", {"CAPS"}},
+      {"TRUNC=10", {"TRUNC", "10"}},
+      {"CONVERT=a=b", {"CONVERT", "a", "b"}},
+      {"CONVERT=1\\=1=one", {"CONVERT", "1=1", "one"}},
+      {"CONVERT==x", {"CONVERT", "x"}},
+      {"CONVERT=a\\b", {"CONVERT", "a\\b"}},
+      {"X=a=", {"X", "a"}},
+      {"=x", {}},
+      {"", {}},
+  };
+  for (const SplitCase& c : cases) {
+    tsq::FunctionChain chain(nullptr, "", "", "");
+    chain.Item = c.item;
+    EXPECT_EQ(chain.SplitArguments(), static_cast<int>(c.pieces.size())) << c.item;
+    EXPECT_EQ(chain.Arguments, c.pieces) << c.item;
+  }
+}
+
+TEST(SplitArguments, KeepsAtMostThirtyArguments) {
+  tsq::FunctionChain chain(nullptr, "", "", "");
+  chain.Item = "F";
+  for (int i = 0; i < 40; ++i) chain.Item += "=a" + std::to_string(i);
+  EXPECT_EQ(chain.SplitArguments(), tsq::kMaxItemPieces);
+  EXPECT_EQ(chain.Arguments.back(), "a29");
+}
+
+TEST_F(ChainTest, UnknownNamesChangeNothingAndReportNothing) {
+  ChainResult r = RunChain("value", "NOSUCH|other=1");
+  EXPECT_EQ(r.output, "value");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.log, "");
+}
+
+TEST_F(ChainTest, MissingFunctionNameIsReportedAndLaterItemsRun) {
+  for (const char* text : {"NOSUCH||NOSUCH", "=x", "NOSUCH|=x|"}) {
+    ChainResult r = RunChain("v", text);
+    EXPECT_NE(r.log.find("Function arguments given without a function name attached"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(r.output, "v") << text;
+  }
+  // The status is the last item's.
+  EXPECT_EQ(RunChain("v", "NOSUCH||NOSUCH").status, 0);
+  EXPECT_EQ(RunChain("v", "NOSUCH|").status, -1);
+}
+
+TEST_F(ChainTest, SetvarNameSuppressesTheWriteOnlyInThatExactCase) {
+  EXPECT_EQ(RunChain("v", "NOSUCH", "SETVAR").output, "");
+  EXPECT_EQ(RunChain("v", "NOSUCH", "setvar").output, "v");
+}
+
+TEST_F(ChainTest, ReplaceAllGoesLeftToRightWithoutOverlap) {
+  struct Case {
+    std::string value, search, replacement, result;
+  };
+  const Case cases[] = {
+      {"aaaa", "aa", "a", "aa"},
+      {"foo boo", "o", "0", "f00 b00"},
+      {"abc", "x", "y", "abc"},
+      {"abc", "", "y", "abc"},
+      {"abab", "ab", "abab", "abababab"},
+  };
+  for (const Case& c : cases) {
+    tsq::FunctionChain chain(nullptr, "", c.value, "");
+    EXPECT_EQ(chain.ReplaceAll(c.search, c.replacement), 0);
+    EXPECT_EQ(chain.Value, c.result) << c.value << " / " << c.search;
+  }
+}
+
+}  // namespace
+}  // namespace tsqtest
