@@ -11,6 +11,7 @@ TSQ_PACKAGES=(
   ninja-build:ninja
   g++:g++
   libsqlite3-dev
+  libcrypt-dev
   libgtest-dev
   libbenchmark-dev
   lighttpd:lighttpd
