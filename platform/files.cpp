@@ -12,9 +12,9 @@ namespace platform {
 
 TextReader::~TextReader() { Close(); }
 
-bool TextReader::Open(const std::string& path) {
+bool TextReader::Open(const std::string& path, bool followLinks) {
   Close();
-  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
   if (fd_ < 0) return false;
   struct stat st;
   if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {

@@ -25,7 +25,9 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  bool Open(const std::string& path);
+  // With `followLinks` false a symbolic link at `path` is refused, so a
+  // file the engine created itself cannot be swapped for a link to another.
+  bool Open(const std::string& path, bool followLinks = true);
   bool IsOpen() const { return fd_ >= 0; }
   // Reads up to `size` characters after text-mode translation; returns the
   // count, 0 at the end of the file or on an error.

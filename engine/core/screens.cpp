@@ -27,7 +27,9 @@ void Write(std::string_view text) { platform::WriteStdout(text); }
 void WriteErrorSection(long long level, bool& bannerWritten) {
   for (int fileLevel = 1; fileLevel <= level; ++fileLevel) {
     platform::TextReader file;
-    if (!file.Open(LastErrorPath(fileLevel))) continue;
+    // The per-request files are the engine's own: a link planted in place of
+    // one must not put another file on the page.
+    if (!file.Open(LastErrorPath(fileLevel), /*followLinks=*/false)) continue;
     if (!bannerWritten) {
       Write(kErrorBanner);
       Write("<table border=1 width=100%><tr><th align=center colspan=2>TSQ Errors</th></tr>");

@@ -117,3 +117,20 @@ TEST_F(EngineTest, ErrorScreenEndsTheProcessWithItsOwnPage) {
 
 }  // namespace
 }  // namespace tsqtest
+
+namespace tsqtest {
+namespace {
+
+TEST_F(EngineTest, PlantedLinkInPlaceOfAnErrorFileIsNeitherWrittenNorShown) {
+  std::string secret = dir_.Write("secret.txt", "top secret\n");
+  std::string planted = tsq::LastErrorPath(2);
+  ASSERT_EQ(symlink(secret.c_str(), planted.c_str()), 0);
+  tsq::ReportError(2, "an error");
+  EXPECT_EQ(dir_.Read("secret.txt"), "top secret\n");
+  std::string page = CaptureStdout(dir_, [] { tsq::ShowDebugScreen(2); });
+  EXPECT_EQ(page.find("top secret"), std::string::npos) << page;
+  EXPECT_NE(ErrorLog().find("an error"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tsqtest
