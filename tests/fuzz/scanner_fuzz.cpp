@@ -1,0 +1,48 @@
+#include "scanner_fuzz.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/config.h"
+#include "engine/core/template_processor.h"
+#include "platform/files.h"
+
+namespace {
+
+const std::string& WorkDir() {
+  static const std::string dir = [] {
+    char name[] = "/tmp/tsqfuzz-XXXXXX";
+    const char* made = mkdtemp(name);
+    return std::string(made ? made : "/tmp");
+  }();
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& dir = WorkDir();
+  std::string source = dir + "/fuzz.tsq";
+  std::string output = dir + "/out.html";
+  platform::WriteWholeFile(source, std::string_view(reinterpret_cast<const char*>(data), size));
+  platform::RemoveFile(output);
+  tsq::gConfig = tsq::Config{};
+  tsq::gConfig.LogDir = dir;
+  tsq::gConfig.AbsolutePath = dir;
+  tsq::gConfig.MaxLoop = 5;
+  setenv("QUERY_STRING", "template=fuzz.tsq&a=1&b=[[x]]", 1);
+  {
+    tsq::TemplateProcessor processor(source, output);
+    int status = processor.ProcessTemplate();
+    if (status == 0 && processor.Depth != -1) abort();  // a normal end closes every macro
+    if (status == 0) {
+      for (const tsq::ParamSlot& slot : processor.Slots)
+        if (!slot.Empty()) abort();  // every piece of a closed macro was taken
+    }
+  }
+  platform::RemoveFile(dir + "/error_log.tsq");
+  return 0;
+}
