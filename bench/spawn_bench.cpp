@@ -15,6 +15,12 @@
 // The specs are run in turn (A B A B ...), warm-up rounds first, so that
 // whatever the machine is doing meanwhile falls on all of them alike.
 //
+// A child started this way begins life in this process's memory (vfork), and
+// the kernel carries that memory's peak into the child's ru_maxrss when it
+// execs. So no child can read below this process's own peak; the program is
+// kept small (linked statically, no streams, a small read buffer) and
+// reports that floor.
+//
 // Output: per spec the median, 10th and 90th percentile wall time, the
 // largest and the median peak resident size (ru_maxrss), the median minor and
 // major page faults, the median CPU time, the output size and how many runs
@@ -32,7 +38,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -72,14 +77,20 @@ void Usage() {
 
 // NAME=VALUE lines; blank lines and lines starting with '#' are skipped.
 void ReadEnvFile(const std::string& path, std::vector<std::string>* env) {
-  std::ifstream in(path);
+  std::FILE* in = std::fopen(path.c_str(), "r");
   if (!in) Die("cannot read environment file %s", path.c_str());
-  std::string line;
-  while (std::getline(in, line)) {
+  char* buffer = nullptr;
+  size_t capacity = 0;
+  ssize_t length;
+  while ((length = getline(&buffer, &capacity, in)) >= 0) {
+    std::string line(buffer, static_cast<size_t>(length));
+    if (!line.empty() && line.back() == '\n') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     if (line.find('=') == std::string::npos) Die("not NAME=VALUE in %s", path.c_str());
     env->push_back(line);
   }
+  std::free(buffer);
+  std::fclose(in);
 }
 
 long ParseCount(const char* text) {
@@ -193,6 +204,21 @@ Summary Summarize(const std::vector<Sample>& samples) {
   return s;
 }
 
+// This process's peak resident size (VmHWM), which every child inherits as a
+// floor. getrusage would not do: its figure for this process also carries the
+// peak of the program that started it.
+long OwnPeakKib() {
+  std::FILE* in = std::fopen("/proc/self/status", "r");
+  if (!in) return -1;
+  char line[256];
+  long kib = -1;
+  while (std::fgets(line, sizeof line, in)) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+  }
+  std::fclose(in);
+  return kib;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -250,8 +276,9 @@ int main(int argc, char** argv) {
     envps.push_back(std::move(e));
   }
 
-  // Allocated and touched once, so draining causes no page faults here.
-  std::vector<char> sink(1 << 17, 1);
+  // As large as a default pipe's capacity; touched once, so draining causes
+  // no page faults here.
+  std::vector<char> sink(1 << 16, 1);
   std::vector<std::vector<Sample>> samples(specs.size());
   for (long round = 0; round < warmup + runs; ++round) {
     for (size_t k = 0; k < specs.size(); ++k) {
@@ -259,6 +286,7 @@ int main(int argc, char** argv) {
       if (round >= warmup) samples[k].push_back(sample);
     }
   }
+  const long floorKib = OwnPeakKib();
 
   if (tsv) {
     std::printf(
@@ -285,5 +313,8 @@ int main(int argc, char** argv) {
         std::printf("  (output size varied between %lld and %lld bytes)\n", s.outMin, s.outMax);
     }
   }
+  std::printf(tsv ? "# floor_maxrss_kib\t%ld\n"
+                  : "(no child's max RSS can read below spawn_bench's own peak, %ld KiB)\n",
+              floorKib);
   return 0;
 }

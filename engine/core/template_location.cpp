@@ -33,8 +33,10 @@ std::string KeyValue(const std::string& query, std::string_view key) {
   return value;
 }
 
+}  // namespace
+
 // `name` inside the template folder, refused when it climbs out.
-LocatedFile InsideTemplateFolder(std::string_view name) {
+static LocatedFile InsideTemplateFolder(std::string_view name) {
   LocatedFile file;
   file.path = platform::NormalizeSeparators(platform::JoinPath(gConfig.AbsolutePath, name));
   // Confinement: a request may name any file below the template folder,
@@ -43,11 +45,13 @@ LocatedFile InsideTemplateFolder(std::string_view name) {
   return file;
 }
 
-LocatedFile AsGiven(std::string_view name) {
+static LocatedFile AsGiven(std::string_view name) {
   return {platform::NormalizeSeparators(name), false};
 }
 
-}  // namespace
+LocatedFile LocateInTemplateFolder(std::string_view name) {
+  return gConfig.AbsoluteFileRefs ? AsGiven(name) : InsideTemplateFolder(name);
+}
 
 int FindTemplateName(LocatedFile* file) {
   std::string query = QueryString();
@@ -56,7 +60,7 @@ int FindTemplateName(LocatedFile* file) {
   std::string value = KeyValue(query, "template=");
   if (!value.empty()) {
     if (int number = BuiltInTemplateNumber(value); number > 0) return number;
-    *file = gConfig.AbsoluteFileRefs ? AsGiven(value) : InsideTemplateFolder(value);
+    *file = LocateInTemplateFolder(value);
     return 0;
   }
 
@@ -83,7 +87,7 @@ int FindHeaderName(LocatedFile* file) {
   if (query.empty()) return 0;
   std::string value = KeyValue(query, "headerfile=");
   if (value.empty()) return 0;
-  *file = gConfig.AbsoluteFileRefs ? AsGiven(value) : InsideTemplateFolder(value);
+  *file = LocateInTemplateFolder(value);
   return 1;
 }
 

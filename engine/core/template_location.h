@@ -10,6 +10,7 @@
 #define TSQ_ENGINE_CORE_TEMPLATE_LOCATION_H
 
 #include <string>
+#include <string_view>
 
 namespace tsq {
 
@@ -17,6 +18,11 @@ struct LocatedFile {
   std::string path;      // what is opened and shown
   bool refused = false;  // outside AbsolutePath: treated as not found
 };
+
+// A name given by a template or the request: as written when
+// AbsoluteFileRefs is on, else inside AbsolutePath, refused when it climbs
+// out. "\" is read as a separator.
+LocatedFile LocateInTemplateFolder(std::string_view name);
 
 // 0 with `file` filled; a positive built-in page number; -1 without a query.
 int FindTemplateName(LocatedFile* file);

@@ -67,12 +67,13 @@ int TemplateProcessor::ProcessTemplate() {
   return RunFile(LocatedFile{*TemplatePath, false}, /*header=*/false);
 }
 
-int TemplateProcessor::RunTemplateInPlace(const std::string& templatePath,
+int TemplateProcessor::RunTemplateInPlace(const LocatedFile& replacement,
                                           const std::string& failureText) {
   ClearSlots();
-  TemplatePath = templatePath;
+  TemplatePath = replacement.path;
   FailureText = failureText;
-  return ProcessTemplate() == -2 ? -2 : 0;
+  int result = replacement.refused ? RunFile(replacement, /*header=*/false) : ProcessTemplate();
+  return result == -2 ? -2 : 0;
 }
 
 int TemplateProcessor::RunBuiltIn(int number) {

@@ -46,7 +46,8 @@ class TemplateProcessor {
   int ProcessTemplate();
   // Abandons the running template (clearing every open macro's fields) and
   // runs `templatePath` in its place; -2 when that run asked to stop, else 0.
-  int RunTemplateInPlace(const std::string& templatePath, const std::string& failureText);
+  // A refused file is answered like a missing one.
+  int RunTemplateInPlace(const LocatedFile& replacement, const std::string& failureText);
   // The one way plain text leaves the processor. False when the output file
   // cannot be opened (reported, the text is lost).
   bool WriteText(std::string_view text);

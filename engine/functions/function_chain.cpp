@@ -83,10 +83,11 @@ int FunctionChain::ReplaceAll(std::string_view search, std::string_view replacem
     result.append(replacement);
     from = found + search.size();
     found = Value.find(search, from);
-    if (result.size() > kMaxValueLength) {
-      ReportError(2, "Function result longer than %zu characters refused", kMaxValueLength);
-      return -1;
-    }
+    if (result.size() > kMaxValueLength) break;
+  }
+  if (result.size() + (Value.size() - from) > kMaxValueLength) {
+    ReportError(2, "Function result longer than %zu characters refused", kMaxValueLength);
+    return -1;
   }
   result.append(Value, from, std::string::npos);
   Value = std::move(result);
