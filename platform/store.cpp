@@ -53,6 +53,8 @@ enum StatementId {
   kUpsertValue,
   kDeleteValue,
   kBegin,
+  kBeginRead,
+  kAllValues,
   kCommit,
   kRollback,
   kStatementCount
@@ -73,6 +75,8 @@ constexpr const char* kSql[kStatementCount] = {
     " ON CONFLICT(key, name) DO UPDATE SET data = excluded.data",
     "DELETE FROM vals WHERE key = ?1 AND name = ?2",
     "BEGIN IMMEDIATE",
+    "BEGIN",
+    "SELECT name, data FROM vals WHERE key = ?1 ORDER BY seq",
     "COMMIT",
     "ROLLBACK",
 };
@@ -298,6 +302,16 @@ void Store::CloseConnection() {
 // No statement runs here: a plain open happens on every request, and the
 // schema and journal mode are properties of the file that Create() set once.
 bool Store::OpenConnection(int flags) {
+  // A request reads a few rows and ends: SQLite's up-front page cache and
+  // lookaside memory would only cost page faults. Settable once, before
+  // SQLite starts.
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+    return true;
+  }();
+  (void)configured;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);
@@ -425,6 +439,23 @@ bool Store::EnumValue(StoreKey key, int index, std::string* name, size_t nameSiz
   *name = std::move(valueName);
   *data = std::move(valueData);
   return true;
+}
+
+bool Store::ReadValues(Hive hive, std::string_view path, std::vector<NamedValue>* values) {
+  values->clear();
+  if (!Ready(false)) return false;
+  sqlite3_stmt** cache = statements_->cached;
+  // One read transaction for the key and all its values: one snapshot, and
+  // one round of locking instead of one per statement.
+  if (Query(db_, &cache[kBeginRead], kBeginRead).Step() != SQLITE_DONE) return false;
+  int64_t id = FindKey(db_, cache, hive, path);
+  if (id != 0) {
+    Query q(db_, &cache[kAllValues], kAllValues);
+    q.Bind(1, id);
+    while (q.StepRow()) values->push_back({q.Text(0), q.Text(1)});
+  }
+  Query(db_, &cache[kCommit], kCommit).Step();
+  return id != 0;
 }
 
 bool Store::EnumKey(StoreKey key, int index, std::string* name) {

@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 
@@ -71,6 +72,13 @@ class Store {
                   size_t size = SIZE_MAX);
   bool EnumValue(StoreKey key, int index, std::string* name, size_t nameSize,
                  std::string* data, size_t dataSize);
+  // Every value of the key at `path`, in creation order, read at once.
+  // False when the key is missing.
+  struct NamedValue {
+    std::string name;
+    std::string data;
+  };
+  bool ReadValues(Hive hive, std::string_view path, std::vector<NamedValue>* values);
   // Direct subkeys by index, in creation order.
   bool EnumKey(StoreKey key, int index, std::string* name);
   bool SetValue(StoreKey key, std::string_view name, std::string_view data);

@@ -1,5 +1,7 @@
 #include "engine/core/config.h"
 
+#include <vector>
+
 #include "engine/core/text_util.h"
 #include "platform/store.h"
 
@@ -81,6 +83,9 @@ const Setting kSettings[] = {
     SwitchSetting("MacroDbaseDelete", kMacroDbaseDel),
 };
 
+constexpr size_t kNameBuffer = 128;
+constexpr size_t kTextBuffer = 256;
+
 }  // namespace
 
 int Config::ApplyValue(std::string_view name, std::string_view text) {
@@ -113,13 +118,16 @@ int Config::ApplyValue(std::string_view name, std::string_view text) {
 }
 
 int Config::Load() {
-  platform::Store& store = platform::ProcessStore();
-  platform::StoreKey key;
-  if (!store.OpenKey(platform::Hive::LocalMachine, "SOFTWARE\\Tessarine\\Config", &key))
+  std::vector<platform::Store::NamedValue> values;
+  if (!platform::ProcessStore().ReadValues(platform::Hive::LocalMachine,
+                                           "SOFTWARE\\Tessarine\\Config", &values))
     return -1;
-  std::string name, text;
-  for (int index = 0; store.EnumValue(key, index, &name, 128, &text, 256); ++index)
-    ApplyValue(name, text);
+  // Names up to 127 characters and texts up to 255: the first value that does
+  // not fit ends the loading, and the values after it are not applied.
+  for (const platform::Store::NamedValue& value : values) {
+    if (value.name.size() >= kNameBuffer || value.data.size() >= kTextBuffer) break;
+    ApplyValue(value.name, value.data);
+  }
   return 0;
 }
 
