@@ -24,8 +24,13 @@ void WriteStdout(std::string_view text) {
 
 void FlushStdout() { fflush(stdout); }
 
+static ExitHook gExitHook = nullptr;
+
+void SetExitHookForTesting(ExitHook hook) { gExitHook = hook; }
+
 void ExitProcess(int status) {
   fflush(stdout);
+  if (gExitHook) gExitHook(status);
   std::exit(status);
 }
 

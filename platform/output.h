@@ -14,6 +14,11 @@ void FlushStdout();
 // Ends the process with `status` after flushing standard output.
 [[noreturn]] void ExitProcess(int status);
 
+// Fuzzing runs many requests in one process: a hook installed here is called
+// instead of ending the process, and must leave by throwing.
+using ExitHook = void (*)(int status);
+void SetExitHookForTesting(ExitHook hook);
+
 }  // namespace platform
 
 #endif

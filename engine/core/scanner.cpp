@@ -31,7 +31,14 @@ void TemplateProcessor::DeliverToParent(std::string_view text, int depth, int pa
 
 int TemplateProcessor::Scan(int parentSlot) {
   const int depth = ++Depth;
-  if (depth >= kMaxNestingDepth) return Unclosed();
+  // Blocks scan their parts at their own depth, so the recursion is counted
+  // apart from the nesting depth.
+  struct NestingGuard {
+    int& count;
+    explicit NestingGuard(int& c) : count(++c) {}
+    ~NestingGuard() { --count; }
+  } guard(scanNesting_);
+  if (scanNesting_ > kMaxNestingDepth) return Unclosed();
   int fieldStart = Position;
   int fieldIndex = 0;
   MacroKind kind = MacroKind::Unknown;
@@ -49,6 +56,16 @@ int TemplateProcessor::Scan(int parentSlot) {
         fieldStart = Position + 1;
       } else {
         if (fieldIndex == 0) kind = MacroKindFromName(piece);
+        if (fieldIndex == 1 && kind == MacroKind::Eval) {
+          const bool isIf = EqualsNoCase(piece, "if") || EqualsNoCase(piece, "I");
+          const bool isWhile = EqualsNoCase(piece, "while") || EqualsNoCase(piece, "W");
+          if (isIf || isWhile) {
+            ++Position;
+            int result = isIf ? IfBlock(parentSlot) : WhileBlock(parentSlot);
+            --Depth;
+            return result;
+          }
+        }
         if (++fieldIndex == kSlotCount) {
           fieldIndex = kSlotCount - 1;
           fieldStart = Position;  // the colon is text of the last field

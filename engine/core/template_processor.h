@@ -55,6 +55,11 @@ class TemplateProcessor {
   // The scanner, called with Position just after an opening "[[". Returns
   // the index after the macro's closing "]]", or -1 or -2.
   int Scan(int parentSlot);
+  // The EVAL IF and WHILE blocks, called by Scan with Position just after
+  // the colon that follows the word; they scan the window themselves so
+  // that a part is expanded only when it is written. Results as Scan's.
+  int IfBlock(int parentSlot);
+  int WhileBlock(int parentSlot);
 
   std::string FailureText;
   bool OutputToFile = false;
@@ -76,9 +81,18 @@ class TemplateProcessor {
   int CloseMacro(int depth, int parentSlot, int fieldIndex, int fieldStart, int kind);
   void DeliverToParent(std::string_view text, int depth, int parentSlot);
 
+  // Block helpers (blocks.cpp).
+  enum class PartEnd { Colon, Close, WindowEnd };
+  bool ReadCondition(int depth, bool isWhile, bool* value, int* blockResult);
+  int RunPart(int depth, int parentSlot, bool colonEnds, const char* unclosedScreen,
+              PartEnd* end);
+  PartEnd SkipPart(bool stopAtColon, const char* unclosedScreen);
+  int ScanInPlaceOfBlock(int depth, int parentSlot);
+
   platform::TextReader file_;
   bool compiled_ = false;
   bool lastReadFilled_ = false;
+  int scanNesting_ = 0;  // Scan calls in progress, blocks included
 };
 
 }  // namespace tsq

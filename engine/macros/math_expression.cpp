@@ -94,7 +94,7 @@ class Parser {
       char op = token_[0];
       Next();
       std::optional<double> right = Term();
-      if (!right) return Fail(kSyntaxError);
+      if (!right) return Fail(MissingOperand());
       value = op == '+' ? *value + *right : *value - *right;
     }
     return value;
@@ -106,7 +106,7 @@ class Parser {
       char op = token_[0];
       Next();
       std::optional<double> right = Power();
-      if (!right) return Fail(kSyntaxError);
+      if (!right) return Fail(MissingOperand());
       if (op == '*') {
         value = *value * *right;
         continue;
@@ -133,12 +133,12 @@ class Parser {
       Next();
     }
     std::optional<double> base = Primary();
-    if (!base) return Fail(kSyntaxError);
+    if (!base) return Fail(MissingOperand());
     double value = sign * *base;
     if (IsOperator('^')) {
       Next();
       std::optional<double> exponent = Power();
-      if (!exponent) return Fail(kSyntaxError);
+      if (!exponent) return Fail(MissingOperand());
       value = Raise(value, *exponent);
     }
     --depth_;
@@ -157,11 +157,20 @@ class Parser {
     return value;
   }
 
+  // Why an operand is missing here: a ")" where it should be, or the end
+  // of the text inside an open parenthesis, is a parenthesis problem.
+  const char* MissingOperand() const {
+    if (IsOperator(')') || (open_ > 0 && kind_ == TokenKind::None && AtEnd())) return kUnbalanced;
+    return kSyntaxError;
+  }
+
   std::optional<double> Primary() {
     if (IsOperator('(')) {
       Next();
+      ++open_;
       std::optional<double> inner = Expression();
-      if (!inner) return Fail(kUnbalanced);
+      --open_;
+      if (!inner) return std::nullopt;
       Next();  // the closing parenthesis, taken without checking it
       return inner;
     }
@@ -170,7 +179,6 @@ class Parser {
       Next();
       return value;
     }
-    if (IsOperator(')')) return Fail(kUnbalanced);
     return std::nullopt;
   }
 
@@ -179,6 +187,7 @@ class Parser {
   std::string token_;
   TokenKind kind_ = TokenKind::None;
   int depth_ = 0;
+  int open_ = 0;  // parentheses open around the current token
   const char* error_ = nullptr;
 };
 

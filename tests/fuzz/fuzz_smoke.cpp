@@ -11,6 +11,7 @@ int main() {
   static const char* const kPieces[] = {
       "[[", "]]", ":", "\\:", "\\", "[", "]", "GETDATA", "G", "BR", "BL", " ", "\n", "\r\n",
       "a", "=", "|", "CAPS", "EVAL", "IF", "WHILE", "SET", "x", "1", "TRUNC=2", "\xc6\xf4",
+      "[[EVAL:IF:", "[[E:WHILE:", "[[E:MATH:", "1+2", "(", ")", "<", "=1:",
   };
   std::mt19937 random(12345);
   const int kInputs = 20000;

@@ -9,6 +9,7 @@
 #include "engine/core/config.h"
 #include "engine/core/template_processor.h"
 #include "platform/files.h"
+#include "platform/output.h"
 
 namespace {
 
@@ -20,6 +21,10 @@ const std::string& WorkDir() {
   }();
   return dir;
 }
+
+// The error screen ends a request; here it ends only this input.
+struct RequestEnded {};
+void ThrowInsteadOfExiting(int) { throw RequestEnded{}; }
 
 }  // namespace
 
@@ -34,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tsq::gConfig.AbsolutePath = dir;
   tsq::gConfig.MaxLoop = 5;
   setenv("QUERY_STRING", "template=fuzz.tsq&a=1&b=[[x]]", 1);
-  {
+  platform::SetExitHookForTesting(&ThrowInsteadOfExiting);
+  try {
     tsq::TemplateProcessor processor(source, output);
     int status = processor.ProcessTemplate();
     if (status == 0 && processor.Depth != -1) abort();  // a normal end closes every macro
@@ -42,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const tsq::ParamSlot& slot : processor.Slots)
         if (!slot.Empty()) abort();  // every piece of a closed macro was taken
     }
+  } catch (const RequestEnded&) {
   }
   platform::RemoveFile(dir + "/error_log.tsq");
   return 0;
