@@ -83,27 +83,65 @@ const Setting kSettings[] = {
     SwitchSetting("MacroDbaseDelete", kMacroDbaseDel),
 };
 
+// What a template may change for the rest of its request, in this order.
+const Setting kRequestSettings[] = {
+    TextSetting("LogDir", &Config::LogDir),
+    FlagSetting("MacroLog", &Config::MacroLog),
+    TextSetting("AbsolutePath", &Config::AbsolutePath),
+    TextSetting("DefaultType", &Config::DefaultType),
+    {"DefDbaseType", Kind::DbaseType, &Config::DefaultDbaseType},
+    TextSetting("DefaultDbase", &Config::DefaultDbase),
+    TextSetting("TempDir", &Config::TempDir),
+    NumberSetting("MaxLoop", &Config::MaxLoop),
+    TextSetting("ROVezaHost", &Config::ROVezaHost),
+    TextSetting("ROVezaType", &Config::ROVezaType),
+    TextSetting("SQLUserName", &Config::SQLUserName),
+    TextSetting("SQLPassword", &Config::SQLPassword),
+    TextSetting("CheckFile", &Config::CheckFile),
+    NumberSetting("DebugLevel", &Config::DebugLevel),
+    TextSetting("DataSourceName", &Config::DataSourceName),
+    FlagSetting("AbsoluteFileRefs", &Config::AbsoluteFileRefs),
+    SwitchSetting("MacroAction", kMacroAction),
+    SwitchSetting("MacroActionScript", kMacroActionScript),
+    SwitchSetting("MacroActionFile", kMacroActionFile),
+    SwitchSetting("MacroActionFileWrite", kMacroActionFileWrite),
+    SwitchSetting("MacroActionFileRead", kMacroActionFileRead),
+    SwitchSetting("MacroActionFileAppend", kMacroActionFileAppend),
+    SwitchSetting("MacroActionFileDelete", kMacroActionFileDelete),
+    SwitchSetting("MacroEvalMath", kMacroEvalMath),
+    SwitchSetting("MacroSetCookie", kMacroSetCookie),
+    SwitchSetting("MacroDbase", kMacroDbase),
+    SwitchSetting("MacroDbaseSQL", kMacroDbaseSQL),
+    SwitchSetting("MacroDbaseSelect", kMacroDbaseSelect),
+    SwitchSetting("MacroDbaseAdd", kMacroDbaseAdd),
+    SwitchSetting("MacroDbaseMod", kMacroDbaseMod),
+    SwitchSetting("MacroDbaseDel", kMacroDbaseDel),
+    SwitchSetting("MacroDbaseCreate", kMacroDbaseCreate),
+    SwitchSetting("MacroDbaseRemove", kMacroDbaseRemove),
+};
+
 constexpr size_t kNameBuffer = 128;
 constexpr size_t kTextBuffer = 256;
 
-}  // namespace
-
-int Config::ApplyValue(std::string_view name, std::string_view text) {
-  for (const Setting& setting : kSettings) {
+// Applies the first setting of `table` named `name`; false when none is.
+template <size_t N>
+bool Apply(Config& config, const Setting (&table)[N], std::string_view name,
+           std::string_view text) {
+  for (const Setting& setting : table) {
     if (!EqualsNoCase(name, setting.name)) continue;
     switch (setting.kind) {
       case Kind::Text:
-        this->*setting.text = std::string(text);
+        config.*setting.text = std::string(text);
         break;
       case Kind::DbaseType:
-        DefaultDbaseType = std::string(text);
-        UseOdbc = EqualsNoCase(text, "ODBC");
+        config.DefaultDbaseType = std::string(text);
+        config.UseOdbc = EqualsNoCase(text, "ODBC");
         break;
       case Kind::Flag:
-        this->*setting.flag = SwitchIsOn(text);
+        config.*setting.flag = SwitchIsOn(text);
         break;
       case Kind::Number:
-        this->*setting.number = LeadingInteger(text);
+        config.*setting.number = LeadingInteger(text);
         break;
       case Kind::Switch:
         if (SwitchDisables(text))
@@ -112,9 +150,20 @@ int Config::ApplyValue(std::string_view name, std::string_view text) {
           gMacroSwitches &= ~(1u << setting.bit);
         break;
     }
-    return 0;
+    return true;
   }
+  return false;
+}
+
+}  // namespace
+
+int Config::ApplyValue(std::string_view name, std::string_view text) {
+  Apply(*this, kSettings, name, text);
   return 0;
+}
+
+bool Config::ApplyRequestSetting(std::string_view name, std::string_view text) {
+  return Apply(*this, kRequestSettings, name, text);
 }
 
 int Config::Load() {

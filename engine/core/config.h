@@ -51,6 +51,10 @@ struct Config {
   // Applies one value by name (names compare without regard to case);
   // unknown names are ignored. Returns 0.
   int ApplyValue(std::string_view name, std::string_view text);
+  // Applies one of the names a template may change for the rest of its
+  // request (the SET macro); false for any other name, which changes
+  // nothing. "DefDbaseType" is this form's name of DefaultDbaseType.
+  bool ApplyRequestSetting(std::string_view name, std::string_view text);
 };
 
 // Bit numbers of the macro-disabled word.

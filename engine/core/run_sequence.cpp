@@ -6,6 +6,7 @@
 #include "engine/core/screens.h"
 #include "engine/core/template_processor.h"
 #include "engine/core/timer.h"
+#include "engine/functions/variable_store.h"
 #include "engine/macros/db_connection.h"
 #include "platform/files.h"
 #include "platform/output.h"
@@ -29,6 +30,7 @@ void Guarded(const char* faultText, Step step) {
 }  // namespace
 
 void EndRequest() {
+  RemoveRequestVariables();
   ShowDebugScreen(gConfig.DebugLevel);
   for (int level = 1; level <= 4; ++level) platform::RemoveFile(LastErrorPath(level));
   CloseConnection();

@@ -69,7 +69,7 @@ int FunctionChain::Dispatch() {
   if (status != 0) return status;
   ChainOperation operation = OperationOfName(Name);
   if (operation == ChainOperation::None) return 0;
-  return ApplyChainOperation(*this, operation, function != nullptr, status);
+  return ApplyChainOperation(*this, operation);
 }
 
 int FunctionChain::ReplaceAll(std::string_view search, std::string_view replacement) {

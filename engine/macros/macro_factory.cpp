@@ -3,6 +3,7 @@
 #include "engine/core/error_reporter.h"
 #include "engine/functions/getdata_macro.h"
 #include "engine/macros/eval_macro.h"
+#include "engine/macros/set_macro.h"
 
 namespace tsq {
 
@@ -30,6 +31,8 @@ std::unique_ptr<Macro> CreateMacro(MacroKind kind) {
       return std::make_unique<EvalMacro>();
     case MacroKind::GetData:
       return std::make_unique<GetDataMacro>();
+    case MacroKind::Set:
+      return std::make_unique<SetMacro>();
     default:
       return std::make_unique<UnavailableMacro>();
   }

@@ -1,0 +1,83 @@
+#include "engine/macros/set_macro.h"
+
+#include <string>
+
+#include "engine/core/config.h"
+#include "engine/core/error_reporter.h"
+#include "engine/core/text_util.h"
+#include "engine/functions/function_chain.h"
+#include "engine/macros/db_connection.h"
+
+namespace tsq {
+
+namespace {
+// The whole header line, with the terminating zero a C buffer would need.
+constexpr size_t kCookieLineLimit = 4096;
+}  // namespace
+
+int SetMacro::Execute() {
+  const std::string& form = Params[1];
+  const std::string& text = Params[2];
+  if (form.empty() || text.empty()) {
+    ReportError(2,
+                "poorly formed SET Macro, correct form is "
+                "[[SET:[required]:[required]:[optional]:[optional]]]");
+    return -1;
+  }
+  if (EqualsNoCase(form, "COOKIE")) return Cookie();
+  if (EqualsNoCase(form, "VARIABLE") || EqualsNoCase(form, "VAR")) return Variable();
+  if (EqualsNoCase(form, "DELETE") || EqualsNoCase(form, "DEL"))
+    return RunChain(text, "", "DELVAR");
+  if (EqualsNoCase(form, "CONFIG")) return RunChain(text, "", "CONFIGVAR");
+  // A new database, or a new way of reaching databases: the next database
+  // macro connects afresh.
+  if (gConfig.ApplyRequestSetting(form, text) &&
+      (EqualsNoCase(form, "DefaultDbase") || EqualsNoCase(form, "DefDbaseType")))
+    DropConnection();
+  return 0;
+}
+
+int SetMacro::Cookie() {
+  if (MacroDisabled(kMacroSetCookie)) {
+    ReportError(2, "Cookie is Disabled");
+    return -1;
+  }
+  // Security: the cookie may carry request text; neither a line feed nor a
+  // carriage return may end the header line early and start another header.
+  std::string cookie = Params[2];
+  for (char& c : cookie)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::string line = "Set-Cookie: " + cookie + "\n";
+  if (line.size() + 1 > kCookieLineLimit) {
+    ReportError(2, "Cookie longer than %zu bytes not sent", kCookieLineLimit - 1);
+    return -1;
+  }
+  return WriteOutput(line) == 0 ? 0 : -1;
+}
+
+int SetMacro::Variable() {
+  std::string text = Params[2];
+  static const char* const kCompound[] = {"+=", "-=", "*=", "/="};
+  for (const char* op : kCompound) {
+    if (text.find(op) == std::string::npos) continue;
+    // The name runs to the first character of the operator ("+" or "=").
+    std::string name = text.substr(0, text.find_first_of(op));
+    StripBlanks(name);
+    return RunChain(text, name, "GETVAR");
+  }
+  if (size_t tilde = text.find('~'); tilde != std::string::npos) {
+    text.erase(tilde, 1);
+    return RunChain(text, "", "DELVAR");
+  }
+  std::string name = text.substr(0, text.find('='));
+  StripBlanks(name);
+  return RunChain(text, name, "SETVAR");
+}
+
+int SetMacro::RunChain(std::string_view text, std::string_view value,
+                       std::string_view operation) {
+  FunctionChain chain(this, text, value, operation);
+  return chain.Run() == -2 ? -2 : 0;
+}
+
+}  // namespace tsq

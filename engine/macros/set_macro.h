@@ -1,0 +1,27 @@
+// [[SET:form:text]] changes state from a template:
+//   COOKIE            writes the response header line "Set-Cookie: text"
+//   VARIABLE, VAR     name=value[=group], name+=n (also -= *= /=), ~group
+//   DELETE, DEL       deletes a global variable group
+//   CONFIG            Name=value into the stored configuration (later requests)
+//   a setting's name  changes that setting for the rest of this request
+// Any other form word is ignored.
+#ifndef TSQ_ENGINE_MACROS_SET_MACRO_H
+#define TSQ_ENGINE_MACROS_SET_MACRO_H
+
+#include "engine/core/macro.h"
+
+namespace tsq {
+
+class SetMacro : public Macro {
+ public:
+  int Execute() override;
+
+ private:
+  int Cookie();
+  int Variable();
+  int RunChain(std::string_view text, std::string_view value, std::string_view operation);
+};
+
+}  // namespace tsq
+
+#endif
