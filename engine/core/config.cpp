@@ -83,41 +83,46 @@ const Setting kSettings[] = {
     SwitchSetting("MacroDbaseDelete", kMacroDbaseDel),
 };
 
-// What a template may change for the rest of its request, in this order.
-const Setting kRequestSettings[] = {
-    TextSetting("LogDir", &Config::LogDir),
-    FlagSetting("MacroLog", &Config::MacroLog),
-    TextSetting("AbsolutePath", &Config::AbsolutePath),
-    TextSetting("DefaultType", &Config::DefaultType),
-    {"DefDbaseType", Kind::DbaseType, &Config::DefaultDbaseType},
-    TextSetting("DefaultDbase", &Config::DefaultDbase),
-    TextSetting("TempDir", &Config::TempDir),
-    NumberSetting("MaxLoop", &Config::MaxLoop),
-    TextSetting("ROVezaHost", &Config::ROVezaHost),
-    TextSetting("ROVezaType", &Config::ROVezaType),
-    TextSetting("SQLUserName", &Config::SQLUserName),
-    TextSetting("SQLPassword", &Config::SQLPassword),
-    TextSetting("CheckFile", &Config::CheckFile),
-    NumberSetting("DebugLevel", &Config::DebugLevel),
-    TextSetting("DataSourceName", &Config::DataSourceName),
-    FlagSetting("AbsoluteFileRefs", &Config::AbsoluteFileRefs),
-    SwitchSetting("MacroAction", kMacroAction),
-    SwitchSetting("MacroActionScript", kMacroActionScript),
-    SwitchSetting("MacroActionFile", kMacroActionFile),
-    SwitchSetting("MacroActionFileWrite", kMacroActionFileWrite),
-    SwitchSetting("MacroActionFileRead", kMacroActionFileRead),
-    SwitchSetting("MacroActionFileAppend", kMacroActionFileAppend),
-    SwitchSetting("MacroActionFileDelete", kMacroActionFileDelete),
-    SwitchSetting("MacroEvalMath", kMacroEvalMath),
-    SwitchSetting("MacroSetCookie", kMacroSetCookie),
-    SwitchSetting("MacroDbase", kMacroDbase),
-    SwitchSetting("MacroDbaseSQL", kMacroDbaseSQL),
-    SwitchSetting("MacroDbaseSelect", kMacroDbaseSelect),
-    SwitchSetting("MacroDbaseAdd", kMacroDbaseAdd),
-    SwitchSetting("MacroDbaseMod", kMacroDbaseMod),
-    SwitchSetting("MacroDbaseDel", kMacroDbaseDel),
-    SwitchSetting("MacroDbaseCreate", kMacroDbaseCreate),
-    SwitchSetting("MacroDbaseRemove", kMacroDbaseRemove),
+// What a template may change for the rest of its request, in this order,
+// each with the stored value's name it sets.
+struct RequestSetting {
+  const char* name;
+  const char* stored;
+};
+const RequestSetting kRequestSettings[] = {
+    {"LogDir", "LogDir"},
+    {"MacroLog", "MacroLog"},
+    {"AbsolutePath", "AbsolutePath"},
+    {"DefaultType", "DefaultType"},
+    {"DefDbaseType", "DefaultDbaseType"},
+    {"DefaultDbase", "DefaultDbase"},
+    {"TempDir", "TempDir"},
+    {"MaxLoop", "MaxLoop"},
+    {"ROVezaHost", "ROVezaHost"},
+    {"ROVezaType", "ROVezaType"},
+    {"SQLUserName", "SQLUserName"},
+    {"SQLPassword", "SQLPassword"},
+    {"CheckFile", "CheckFile"},
+    {"DebugLevel", "DebugLevel"},
+    {"DataSourceName", "DataSourceName"},
+    {"AbsoluteFileRefs", "AbsoluteFileRefs"},
+    {"MacroAction", "MacroAction"},
+    {"MacroActionScript", "MacroActionScript"},
+    {"MacroActionFile", "MacroActionFile"},
+    {"MacroActionFileWrite", "MacroActionFileWrite"},
+    {"MacroActionFileRead", "MacroActionFileRead"},
+    {"MacroActionFileAppend", "MacroActionFileAppend"},
+    {"MacroActionFileDelete", "MacroActionFileDelete"},
+    {"MacroEvalMath", "MacroEvalMath"},
+    {"MacroSetCookie", "MacroSetCookie"},
+    {"MacroDbase", "MacroDbase"},
+    {"MacroDbaseSQL", "MacroDbaseSQL"},
+    {"MacroDbaseSelect", "MacroDbaseSelect"},
+    {"MacroDbaseAdd", "MacroDbaseAdd"},
+    {"MacroDbaseMod", "MacroDbaseMod"},
+    {"MacroDbaseDel", "MacroDbaseDel"},
+    {"MacroDbaseCreate", "MacroDbaseCreate"},
+    {"MacroDbaseRemove", "MacroDbaseRemove"},
 };
 
 constexpr size_t kNameBuffer = 128;
@@ -163,7 +168,9 @@ int Config::ApplyValue(std::string_view name, std::string_view text) {
 }
 
 bool Config::ApplyRequestSetting(std::string_view name, std::string_view text) {
-  return Apply(*this, kRequestSettings, name, text);
+  for (const RequestSetting& setting : kRequestSettings)
+    if (EqualsNoCase(name, setting.name)) return Apply(*this, kSettings, setting.stored, text);
+  return false;
 }
 
 int Config::Load() {

@@ -72,3 +72,29 @@ TEST_F(ConfigTest, LongerDeleteSwitchNameIsAccepted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RequestSettings, OnlyTheNamesATemplateMayChange) {
+  tsq::gMacroSwitches = 0;
+  tsq::Config config;
+  EXPECT_TRUE(config.ApplyRequestSetting("defdbasetype", "ROVeza"));
+  EXPECT_EQ(config.DefaultDbaseType, "ROVeza");
+  EXPECT_FALSE(config.UseOdbc);
+  EXPECT_FALSE(config.ApplyRequestSetting("DefaultDbaseType", "ODBC"));
+  EXPECT_FALSE(config.UseOdbc);
+  for (const char* fixed : {"ScriptDir", "SQLPort", "ROVezaPort", "DebugProcessTime",
+                            "DebugMacroValues", "MacroDbaseDelete", "NoSuchName"}) {
+    EXPECT_FALSE(config.ApplyRequestSetting(fixed, "on")) << fixed;
+  }
+  EXPECT_EQ(config.ScriptDir, "");
+  EXPECT_FALSE(config.DebugProcessTime);
+  EXPECT_TRUE(config.ApplyRequestSetting("MaxLoop", "12x"));
+  EXPECT_EQ(config.MaxLoop, 12);
+  EXPECT_TRUE(config.ApplyRequestSetting("MacroEvalMath", "off"));
+  EXPECT_TRUE(tsq::MacroDisabled(tsq::kMacroEvalMath));
+  EXPECT_TRUE(config.ApplyRequestSetting("MacroEvalMath", "no"));
+  EXPECT_FALSE(tsq::MacroDisabled(tsq::kMacroEvalMath));
+}
+
+}  // namespace
