@@ -31,6 +31,7 @@ TemplateProcessor::~TemplateProcessor() = default;
 
 bool TemplateProcessor::WriteText(std::string_view text) {
   if (text.empty()) return true;
+  lastWritten_ = text.back();
   if (!OutputToFile) {
     platform::WriteStdout(text);
     return true;
@@ -123,7 +124,10 @@ int TemplateProcessor::RunFile(const LocatedFile& located, bool header) {
   int result = ScanWindow(start, header);
   file_.Close();
   if (result < 0) return result;
-  if (header) platform::WriteStdout("\n");
+  // The header file's lines end with one line feed, unless its output already
+  // does (a cookie line written last) or it wrote nothing: a line feed on its
+  // own would end the response header before the content-type line.
+  if (header && lastWritten_ != '\n' && lastWritten_ != '\0') platform::WriteStdout("\n");
   return 0;
 }
 

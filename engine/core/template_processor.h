@@ -93,6 +93,7 @@ class TemplateProcessor {
   bool compiled_ = false;
   bool lastReadFilled_ = false;
   int scanNesting_ = 0;  // Scan calls in progress, blocks included
+  char lastWritten_ = '\0';  // the last character WriteText wrote
 };
 
 }  // namespace tsq

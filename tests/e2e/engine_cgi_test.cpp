@@ -166,6 +166,16 @@ TEST_F(Cgi, HeaderFileLinesPrecedeTheContentType) {
   EXPECT_EQ(r.out, "Set-Cookie: a=1   \n" + kHtml + "page a");
 }
 
+TEST_F(Cgi, HeaderFileNeverEndsTheResponseHeaderEarly) {
+  // A cookie line written last already ends its line; a header file that
+  // writes nothing has no line to end.
+  site_.Page("cookie.tsq", "[[SET:COOKIE:id=7]]");
+  site_.Page("silent.tsq", "[[SET:VAR:x=1]]");
+  EXPECT_EQ(site_.Get("template=a.tsq&headerfile=cookie.tsq").out,
+            "Set-Cookie: id=7\n" + kHtml + "page a");
+  EXPECT_EQ(site_.Get("template=a.tsq&headerfile=silent.tsq").out, kHtml + "page a");
+}
+
 TEST_F(Cgi, LongHeaderFileIsCutAfterItsFirstWindow) {
   std::string text(40000, 'h');
   site_.Page("head.tsq", text);
