@@ -1,5 +1,9 @@
 #include "chain_fixture.h"
 
+#include <unistd.h>
+
+#include "engine/core/error_reporter.h"
+
 #include "engine/core/config.h"
 #include "engine/core/macro.h"
 #include "engine/core/template_processor.h"
@@ -40,6 +44,13 @@ ChainResult ChainTest::RunChain(const std::string& value, const std::string& fun
   result.output = processor_->Slots[1].Take(0);
   result.log = dir_.Read("error_log.tsq");
   return result;
+}
+
+std::vector<int> ChainTest::LevelsReported() const {
+  std::vector<int> levels;
+  for (int level = 1; level <= 4; ++level)
+    if (access(tsq::LastErrorPath(level).c_str(), F_OK) == 0) levels.push_back(level);
+  return levels;
 }
 
 }  // namespace tsqtest

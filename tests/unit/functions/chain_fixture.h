@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/program_run.h"
 
@@ -29,6 +30,8 @@ class ChainTest : public ::testing::Test {
   // variable, or an operation).
   ChainResult RunChain(const std::string& value, const std::string& functions,
                        const std::string& name = "");
+  // The levels whose per-request error file exists.
+  std::vector<int> LevelsReported() const;
   // The processor that owns the chains (FAILED reads its FailureText).
   tsq::TemplateProcessor& processor() { return *processor_; }
 

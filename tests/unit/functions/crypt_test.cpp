@@ -92,15 +92,7 @@ TEST(DesCrypt, HighSaltCharactersAreReadAsSignedChars) {
   EXPECT_EQ(tsq::DesCrypt("secret", "q\xff"), "q\xff" + SystemCrypt("secret", "qF").substr(2));
 }
 
-class CryptTest : public ChainTest {
- protected:
-  std::vector<int> LevelsReported() const {
-    std::vector<int> levels;
-    for (int level = 1; level <= 4; ++level)
-      if (access(tsq::LastErrorPath(level).c_str(), F_OK) == 0) levels.push_back(level);
-    return levels;
-  }
-};
+using CryptTest = ChainTest;
 
 TEST_F(CryptTest, HashesTheValueWithTheFirstTwoSaltCharacters) {
   ChainResult r = RunChain("secret", "CRYPT=abcdef");

@@ -31,12 +31,6 @@ class FileFunctionTest : public ChainTest {
     return RunChain(value, functions, name);
   }
 
-  std::vector<int> LevelsReported() const {
-    std::vector<int> levels;
-    for (int level = 1; level <= 4; ++level)
-      if (access(tsq::LastErrorPath(level).c_str(), F_OK) == 0) levels.push_back(level);
-    return levels;
-  }
 
   // Exactly one message, this one, at this level.
   void ExpectMessage(const ChainResult& r, const std::string& message, int level) {

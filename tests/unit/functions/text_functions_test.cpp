@@ -26,14 +26,6 @@ struct Case {
 
 class TextFunctionTest : public ChainTest {
  protected:
-  // The levels whose per-request error file exists.
-  std::vector<int> LevelsReported() const {
-    std::vector<int> levels;
-    for (int level = 1; level <= 4; ++level)
-      if (access(tsq::LastErrorPath(level).c_str(), F_OK) == 0) levels.push_back(level);
-    return levels;
-  }
-
   void Check(const Case& c) {
     for (int level = 1; level <= 4; ++level) std::remove(tsq::LastErrorPath(level).c_str());
     ChainResult r = RunChain(c.value, c.functions);
