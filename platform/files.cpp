@@ -124,6 +124,14 @@ bool WriteWholeFile(const std::string& path, std::string_view text, FileAccess a
   return ok;
 }
 
+bool CreateExclusive(const std::string& path, std::string_view text, FileAccess access) {
+  int fd = OpenForWriting(path, O_EXCL, access);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, text);
+  if (close(fd) != 0) ok = false;
+  return ok;
+}
+
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 bool FileExists(const std::string& path) {

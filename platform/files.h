@@ -6,7 +6,8 @@
 // call with O_APPEND, so concurrent processes appending whole lines never
 // interleave inside a line. Files the engine creates are never reached
 // through a symbolic link planted in their place (O_NOFOLLOW), so another
-// local user cannot redirect them.
+// local user cannot redirect them; CreateExclusive also refuses a regular
+// file put there in advance.
 #ifndef TSQ_PLATFORM_FILES_H
 #define TSQ_PLATFORM_FILES_H
 
@@ -56,6 +57,11 @@ bool AppendToFile(const std::string& path, std::string_view text,
 // Creates or truncates `path` and writes `text`.
 bool WriteWholeFile(const std::string& path, std::string_view text,
                     FileAccess access = FileAccess::Shared);
+
+// Creates `path`, which must not exist yet (O_EXCL), and writes `text`.
+// False when something, a file or a link, is already there.
+bool CreateExclusive(const std::string& path, std::string_view text,
+                     FileAccess access = FileAccess::Shared);
 
 bool RemoveFile(const std::string& path);   // false when it did not exist
 bool FileExists(const std::string& path);   // any kind of file or folder

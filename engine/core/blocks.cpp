@@ -148,7 +148,9 @@ int TemplateProcessor::IfBlock(int parentSlot) {
   }
   if (SkipPart(/*stopAtColon=*/true, kThenUnterminated) == PartEnd::Close) return Position;
   ++Position;
-  // A false part the window ends in ends the run quietly.
+  // A false part the window ends in (a short template whose block never
+  // closes) ends the run quietly; a long template's scan goes on in its next
+  // window with what is left.
   int result = RunPart(depth, parentSlot, /*colonEnds=*/false, nullptr, &end);
   if (result < 0) return result;
   return end == PartEnd::WindowEnd ? WindowLength : Position + 2;

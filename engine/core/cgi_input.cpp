@@ -39,6 +39,8 @@ void SetQueryOrFail(std::string_view text, const char* failure) {
 
 void ReadPostBody() {
   std::string declared;
+  // Web servers on this platform pass the body's length as CONTENT_LENGTH;
+  // HTTP_CONTENT_LENGTH, where a server sets it, comes first.
   if (platform::GetEnv("HTTP_CONTENT_LENGTH", &declared) ||
       platform::GetEnv("CONTENT_LENGTH", &declared)) {
     long long length = LeadingInteger(declared);

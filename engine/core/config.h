@@ -43,6 +43,7 @@ struct Config {
   int32_t TimerSeconds = 0;
   int16_t TimerMilliseconds = 0;
   long long UniqueId = 0;
+  unsigned ErrorFilesWritten = 0;  // bit n: this request wrote level n's error file
 
   // Reads every value of SOFTWARE\Tessarine\Config (names up to 127
   // characters, texts up to 255; the first value that does not fit ends the

@@ -9,6 +9,37 @@
 
 namespace tsq {
 
+namespace {
+
+// One line of a text log: a line feed or carriage return from the message
+// would start a line of someone else's making.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+// Appends a row to the level's per-request file. The first row of a request
+// creates the file afresh and exclusively, so rows of an earlier process
+// with the same id, or a file planted in a shared log folder, are never
+// mixed with this request's.
+void AppendErrorRow(int level, const std::string& row) {
+  const std::string path = LastErrorPath(level);
+  const unsigned bit = level >= 0 && level < 32 ? 1u << level : 0;
+  if (bit && (gConfig.ErrorFilesWritten & bit)) {
+    platform::AppendToFile(path, row, platform::FileAccess::Private);
+    return;
+  }
+  platform::RemoveFile(path);
+  if (platform::CreateExclusive(path, row, platform::FileAccess::Private)) gConfig.ErrorFilesWritten |= bit;
+}
+
+}  // namespace
+
+bool WroteErrorFile(int level) {
+  return level >= 0 && level < 32 && (gConfig.ErrorFilesWritten & (1u << level));
+}
+
 std::string LastErrorPath(int level) {
   return FormatText("%s/lasterr-tsq-%d-%d.tsq", gConfig.LogDir.c_str(), level,
                     platform::ProcessId());
@@ -33,8 +64,8 @@ void ReportError(int level, const char* format, ...) {
   std::string date = platform::LocalDateText();
   gConfig.ErrorOccurred = true;
 
-  std::string logLine = "[" + date + " " + clock + "] Error: " + message +
-                        " (template: " + gConfig.CurrentTemplatePath + ")\n";
+  std::string logLine = "[" + date + " " + clock + "] Error: " + OneLine(message) +
+                        " (template: " + OneLine(gConfig.CurrentTemplatePath) + ")\n";
   platform::AppendToFile(gConfig.LogDir + "/error_log.tsq", logLine);
 
   // The row is HTML for the debug screen: the message and the template path
@@ -45,7 +76,7 @@ void ReportError(int level, const char* format, ...) {
       clock.c_str(), LevelColour(level));
   row += EscapeHtml(message);
   row += "(template:" + EscapeHtml(gConfig.CurrentTemplatePath) + ")</font></td></tr>\n";
-  platform::AppendToFile(LastErrorPath(level), row, platform::FileAccess::Private);
+  AppendErrorRow(level, row);
 }
 
 void LogMacro(const char* templateName, const char* macroText, const char* format, ...) {
@@ -57,7 +88,7 @@ void LogMacro(const char* templateName, const char* macroText, const char* forma
   std::string line = FormatText("[%s %s] \"%s\" %s ", platform::LocalClockText().c_str(),
                                 platform::LocalDateText().c_str(), templateName, macroText);
   line += details;
-  line += "\n";
+  line = OneLine(std::move(line)) + "\n";
   platform::AppendToFile(gConfig.LogDir + "/Macro_Log.tsq", line);
 }
 

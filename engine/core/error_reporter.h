@@ -22,6 +22,10 @@ void LogMacro(const char* templateName, const char* macroText, const char* forma
 
 // The per-request error file of a level.
 std::string LastErrorPath(int level);
+// Whether this process wrote the per-request error file of `level`. Only
+// such files are shown: one left by an earlier process with the same id, or
+// put there by someone else, never reaches the page.
+bool WroteErrorFile(int level);
 // The colour of a level on the debug screen.
 const char* LevelColour(int level);
 

@@ -24,12 +24,6 @@ MacroKind MacroKindFromName(std::string_view name) {
   return MacroKind::Unknown;
 }
 
-const char* MacroKindName(MacroKind kind) {
-  for (const KindName& k : kKinds)
-    if (k.kind == kind) return k.name;
-  return "unknown";
-}
-
 int Macro::WriteOutput(std::string_view text) {
   if (ParentDepth != -1) {
     Processor->Slots[ParentSlot].Append(text, ParentDepth);

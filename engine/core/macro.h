@@ -21,7 +21,6 @@ enum class MacroKind { Action = 0, Dbase = 1, Eval = 2, GetData = 3, Set = 4, Un
 
 // The kind named by a field: full name or letter, case-insensitive, exact.
 MacroKind MacroKindFromName(std::string_view name);
-const char* MacroKindName(MacroKind kind);
 
 class Macro {
  public:

@@ -1,5 +1,6 @@
 #include "engine/core/screens.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <optional>
 
@@ -25,10 +26,12 @@ const char kBanner[] =
 void Write(std::string_view text) { platform::WriteStdout(text); }
 
 void WriteErrorSection(long long level, bool& bannerWritten) {
-  for (int fileLevel = 1; fileLevel <= level; ++fileLevel) {
+  // Only levels 1 to 4 have files.
+  const int highest = static_cast<int>(std::min<long long>(level, 4));
+  for (int fileLevel = 1; fileLevel <= highest; ++fileLevel) {
+    // Only files this request wrote itself are shown, never through a link.
+    if (!WroteErrorFile(fileLevel)) continue;
     platform::TextReader file;
-    // The per-request files are the engine's own: a link planted in place of
-    // one must not put another file on the page.
     if (!file.Open(LastErrorPath(fileLevel), /*followLinks=*/false)) continue;
     if (!bannerWritten) {
       Write(kErrorBanner);

@@ -15,8 +15,13 @@ namespace tsq {
 
 TemplateProcessor::TemplateProcessor(Mode mode) : Window(new char[kWindowSize + 1]) {
   Window[0] = '\0';
-  if (mode == Mode::Template)
-    platform::WriteStdout("Content-type: " + gConfig.DefaultType + "\n\n");
+  if (mode == Mode::Template) {
+    // The type may have been set from request text: it stays one header line.
+    std::string type = gConfig.DefaultType;
+    for (char& c : type)
+      if (c == '\n' || c == '\r') c = ' ';
+    platform::WriteStdout("Content-type: " + type + "\n\n");
+  }
 }
 
 TemplateProcessor::TemplateProcessor(const std::string& templatePath,
@@ -95,10 +100,14 @@ int TemplateProcessor::RunFile(const LocatedFile& located, bool header) {
   gConfig.CurrentTemplatePath = path;
   Depth = -1;
   if (located.refused || !file_.Open(path)) {
-    platform::WriteStdout(header
-        ? "<h1>404 Not Found</h1>Tessarine could not locate the specified header file "
-        : "<h1>404 Not Found</h1>Tessarine could not locate the specified template ");
-    platform::WriteStdout("Tried to open: " + EscapeHtml(path));
+    // A header file's output is the response header: the HTML notice there
+    // would break it (and carry the requested name, line ends included, into
+    // the header lines). It is reported and shown on the debug screen only.
+    if (!header) {
+      platform::WriteStdout(
+          "<h1>404 Not Found</h1>Tessarine could not locate the specified template ");
+      platform::WriteStdout("Tried to open: " + EscapeHtml(path));
+    }
     ReportError(2, header ? "404 - Header file not found: %s" : "404 - Template file not found: %s",
                 path.c_str());
     return -1;

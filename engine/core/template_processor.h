@@ -77,8 +77,6 @@ class TemplateProcessor {
   int ScanWindow(int start, bool header);
   bool ReadNextWindow();
   void ClearSlots();
-  int CloseMacroWithoutSeparator(int depth, int parentSlot, int fieldStart);
-  int CloseMacro(int depth, int parentSlot, int fieldIndex, int fieldStart, int kind);
   void DeliverToParent(std::string_view text, int depth, int parentSlot);
 
   // Block helpers (blocks.cpp).

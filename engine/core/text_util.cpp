@@ -85,6 +85,10 @@ long long LeadingInteger(std::string_view text) {
   return negative ? -value : value;
 }
 
+unsigned long long Magnitude(long long n) {
+  return n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+}
+
 std::string FormatTextV(const char* format, va_list args) {
   char small[512];
   va_list copy;

@@ -34,6 +34,9 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 // allowed, as atoi); 0 when there is none. Saturates instead of overflowing.
 long long LeadingInteger(std::string_view text);
 
+// |n| without overflow, also for the most negative value.
+unsigned long long Magnitude(long long n);
+
 // printf into a string.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatTextV(const char* format, va_list args);

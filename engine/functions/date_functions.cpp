@@ -57,8 +57,11 @@ bool ReadCalendarDate(const std::string& date, std::tm* parts) {
                 "Function DATE: Bad year specified, must be between 1970 and 2038 or the last "
                 "2-digits thereof");
 
+  // One report for each part longer than five characters (not one for each
+  // extra character: a long date from a request would otherwise write its
+  // whole text to the logs thousands of times).
   for (std::string_view part : {month, day, year})
-    for (size_t i = 5; i < part.size(); ++i)
+    if (part.size() > 5)
       ReportError(3, "Function DATE: Improper Date Format as input parameter 2: %s",
                   date.c_str());
 

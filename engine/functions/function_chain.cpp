@@ -16,6 +16,15 @@ FunctionChain::FunctionChain(Macro* owner, std::string_view text, std::string_vi
 
 TemplateProcessor& FunctionChain::Processor() const { return *Owner->Processor; }
 
+int FunctionChain::RefuseLongResult() const {
+  std::string name = Arguments.empty() ? std::string() : Arguments[0];
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  ReportError(2, "Function %s result longer than %zu characters refused", name.c_str(),
+              kMaxValueLength);
+  return -1;
+}
+
 int FunctionChain::Run() {
   int status = 0;
   bool replaced = false;
@@ -85,10 +94,7 @@ int FunctionChain::ReplaceAll(std::string_view search, std::string_view replacem
     found = Value.find(search, from);
     if (result.size() > kMaxValueLength) break;
   }
-  if (result.size() + (Value.size() - from) > kMaxValueLength) {
-    ReportError(2, "Function result longer than %zu characters refused", kMaxValueLength);
-    return -1;
-  }
+  if (result.size() + (Value.size() - from) > kMaxValueLength) return RefuseLongResult();
   result.append(Value, from, std::string::npos);
   Value = std::move(result);
   return 0;

@@ -56,6 +56,9 @@ class FunctionChain {
   // kMaxValueLength is refused: reported, Value kept, -1.
   int ReplaceAll(std::string_view search, std::string_view replacement);
   TemplateProcessor& Processor() const;
+  // Reports that the current function's result would pass kMaxValueLength
+  // (level 2) and returns -1; Value is left as it is.
+  int RefuseLongResult() const;
 
   std::vector<std::string> Arguments;  // [0] the function name, then its arguments
   std::string Item;

@@ -40,9 +40,6 @@ int ReplaceInOrder(FunctionChain& chain,
 
 // The size of a count taken from an argument, for counts that only matter
 // by their magnitude (a negative count reads as its absolute value).
-unsigned long long Magnitude(long long n) {
-  return n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-}
 
 }  // namespace
 
@@ -59,9 +56,7 @@ int Lower(FunctionChain& chain) {
 int SqlCase(FunctionChain& chain) {
   // Every character becomes six: "[U][l]".
   if (chain.Value.size() > kMaxValueLength / 6) {
-    ReportError(2, "Function %s result longer than %zu characters refused", "SQLCASE",
-                kMaxValueLength);
-    return -1;
+    return chain.RefuseLongResult();
   }
   std::string result;
   result.reserve(chain.Value.size() * 6);
@@ -199,9 +194,7 @@ int Prepend(FunctionChain& chain) {
   }
   const std::string& text = *chain.Arg(1);
   if (text.size() > kMaxValueLength - std::min(chain.Value.size(), kMaxValueLength)) {
-    ReportError(2, "Function %s result longer than %zu characters refused", "PREPEND",
-                kMaxValueLength);
-    return -1;
+    return chain.RefuseLongResult();
   }
   chain.Value.insert(0, text);
   return 0;
@@ -218,9 +211,7 @@ int Postpend(FunctionChain& chain) {
   }
   const std::string& text = *chain.Arg(1);
   if (text.size() > kMaxValueLength - std::min(chain.Value.size(), kMaxValueLength)) {
-    ReportError(2, "Function %s result longer than %zu characters refused", "POSTPEND",
-                kMaxValueLength);
-    return -1;
+    return chain.RefuseLongResult();
   }
   chain.Value += text;
   return 0;

@@ -17,19 +17,13 @@ namespace tsq::functions {
 
 namespace {
 
-unsigned long long Magnitude(long long n) {
-  return n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-}
 
 // True when `extra` more characters after `current` would pass
-// kMaxValueLength; then the refusal has been reported. Counts are compared,
-// never multiplied or added, so a huge count cannot overflow.
-bool RefuseGrowth(const char* function, size_t current, unsigned long long extra) {
+// kMaxValueLength. Counts are compared, never multiplied or added, so a huge
+// count cannot overflow.
+bool Outgrows(size_t current, unsigned long long extra) {
   unsigned long long room = current < kMaxValueLength ? kMaxValueLength - current : 0;
-  if (extra <= room) return false;
-  ReportError(2, "Function %s result longer than %zu characters refused", function,
-              kMaxValueLength);
-  return true;
+  return extra > room;
 }
 
 // INCR and DECR: the sum saturates at the ends of the 64-bit range instead
@@ -65,7 +59,7 @@ int Decimal(FunctionChain& chain) {
   if (places < 0) places = 0;
   // A float has at most 39 integer digits; with sign and point the result is
   // places + 41 characters at most. Refuse before printf tries to build it.
-  if (RefuseGrowth("DECIMAL", 41, static_cast<unsigned long long>(places))) return -1;
+  if (Outgrows(41, static_cast<unsigned long long>(places))) return chain.RefuseLongResult();
   // Read as a double (atof), then kept in single precision on purpose: the
   // value is rounded to about seven significant digits before it is written.
   float number = static_cast<float>(std::strtod(chain.Value.c_str(), nullptr));
@@ -90,7 +84,7 @@ int MinSize(FunctionChain& chain) {
   unsigned long long width = Magnitude(LeadingInteger(*widthText));
   if (width <= chain.Value.size()) return 0;
   unsigned long long missing = width - chain.Value.size();
-  if (RefuseGrowth("MINSIZE", chain.Value.size(), missing)) return -1;
+  if (Outgrows(chain.Value.size(), missing)) return chain.RefuseLongResult();
   chain.Value.insert(0, static_cast<size_t>(missing), '0');
   return 0;
 }
@@ -114,7 +108,7 @@ int Pad(FunctionChain& chain) {
   const std::string* padText = chain.Arg(2);
   char pad = padText ? (*padText)[0] : ' ';  // arguments are never empty
   unsigned long long count = Magnitude(n);
-  if (RefuseGrowth("PAD", chain.Value.size(), count)) return -1;
+  if (Outgrows(chain.Value.size(), count)) return chain.RefuseLongResult();
   if (n > 0)
     chain.Value.append(static_cast<size_t>(count), pad);
   else
@@ -137,9 +131,7 @@ int Repeat(FunctionChain& chain) {
   size_t size = chain.Value.size();
   if (size == 0) return 0;
   if (static_cast<unsigned long long>(n) > kMaxValueLength / size) {
-    ReportError(2, "Function %s result longer than %zu characters refused", "REPEAT",
-                kMaxValueLength);
-    return -1;
+    return chain.RefuseLongResult();
   }
   std::string result;
   result.reserve(size * static_cast<size_t>(n));

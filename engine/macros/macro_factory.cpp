@@ -15,8 +15,6 @@ class UnavailableMacro : public Macro {
     ReportError(2, "Macro type \"%s\" is not available", Params[0].c_str());
     return -1;
   }
-
- private:
 };
 }  // namespace
 

@@ -147,6 +147,7 @@ class Parser {
 
   static double Raise(double base, double exponent) {
     if (exponent == 0) return 1;
+    if (!std::isfinite(exponent)) return std::pow(base, exponent);
     double times = std::trunc(exponent - 1);
     if (times < 1) return base;
     // The base multiplied by itself `times` more times; past a thousand

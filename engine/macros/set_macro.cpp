@@ -48,6 +48,7 @@ int SetMacro::Cookie() {
   for (char& c : cookie)
     if (c == '\n' || c == '\r') c = ' ';
   std::string line = "Set-Cookie: " + cookie + "\n";
+  // A cookie that cannot be sent is reported, not dropped silently.
   if (line.size() + 1 > kCookieLineLimit) {
     ReportError(2, "Cookie longer than %zu bytes not sent", kCookieLineLimit - 1);
     return -1;

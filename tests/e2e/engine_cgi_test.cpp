@@ -184,10 +184,13 @@ TEST_F(Cgi, LongHeaderFileIsCutAfterItsFirstWindow) {
 }
 
 TEST_F(Cgi, MissingHeaderFileDoesNotStopTheTemplate) {
+  // Reported, but nothing is written into the response header: the notice
+  // would break it (and the requested name could carry line ends into it).
   RunResult r = site_.Get("template=a.tsq&headerfile=none.tsq");
-  EXPECT_EQ(r.out,
-            "<h1>404 Not Found</h1>Tessarine could not locate the specified header file "
-            "Tried to open: " + site_.site() + "/none.tsq" + kHtml + "page a");
+  EXPECT_EQ(r.out, kHtml + "page a");
+  RunResult injected = site_.Post("template=a.tsq&headerfile=x%0d%0aLocation:%20http://evil/",
+                                  {});
+  EXPECT_EQ(injected.out, kHtml + "page a");
   EXPECT_NE(site_.Log("error_log.tsq").find("404 - Header file not found: " + site_.site() +
                                             "/none.tsq"),
             std::string::npos);

@@ -63,6 +63,9 @@ TEST(MathExpression, HostileInputsStaySafe) {
   tsq::MathResult big = tsq::MathExpression().Evaluate(longNumber);
   ASSERT_TRUE(big.value);
   EXPECT_EQ(tsq::FormatNumber(*big.value), "inf");  // read whole, however long
+  // Exponents that are no number at all are raised without a counted loop.
+  for (const char* odd : {"2^(0*1e999)", "2^(1e999-1e999)", "2^1e999"})
+    EXPECT_TRUE(tsq::MathExpression().Evaluate(odd).value.has_value()) << odd;
   tsq::MathResult power = tsq::MathExpression().Evaluate("2^1000000000");
   ASSERT_TRUE(power.value);
   EXPECT_EQ(tsq::FormatNumber(*power.value), "inf");

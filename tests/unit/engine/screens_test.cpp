@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 #include "engine/core/config.h"
@@ -130,6 +132,36 @@ TEST_F(EngineTest, PlantedLinkInPlaceOfAnErrorFileIsNeitherWrittenNorShown) {
   std::string page = CaptureStdout(dir_, [] { tsq::ShowDebugScreen(2); });
   EXPECT_EQ(page.find("top secret"), std::string::npos) << page;
   EXPECT_NE(ErrorLog().find("an error"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tsqtest
+
+namespace tsqtest {
+namespace {
+
+TEST_F(EngineTest, ErrorFilesOfOtherRequestsNeverReachThePage) {
+  // A file left by an earlier process with the same id, or put there by
+  // someone else, before this request reports anything of that level.
+  dir_.Write("lasterr-tsq-2-" + std::to_string(getpid()) + ".tsq", "<script>old</script>\n");
+  dir_.Write("lasterr-tsq-3-" + std::to_string(getpid()) + ".tsq", "<b>planted</b>\n");
+  tsq::ReportError(2, "this request's error");
+  std::string page = CaptureStdout(dir_, [] { tsq::ShowDebugScreen(3); });
+  EXPECT_NE(page.find("this request&#39;s error"), std::string::npos) << page;
+  EXPECT_EQ(page.find("old"), std::string::npos) << page;
+  EXPECT_EQ(page.find("planted"), std::string::npos) << page;
+}
+
+TEST_F(EngineTest, HugeDebugLevelEndsAtOnce) {
+  tsq::ReportError(3, "shown");
+  EXPECT_NE(CaptureStdout(dir_, [] { tsq::ShowDebugScreen(LLONG_MAX); }).find("shown"),
+            std::string::npos);
+}
+
+TEST_F(EngineTest, LogLineCannotBeSplitByTheMessage) {
+  tsq::ReportError(2, "name: %s", "a\r\n[01/01/99 00:00:00] Error: forged");
+  std::string log = ErrorLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
 }  // namespace

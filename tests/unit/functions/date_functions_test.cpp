@@ -204,16 +204,17 @@ TEST_F(DateTest, MomentsOutsideThe32BitTimeStampFail) {
   }
 }
 
-TEST_F(DateTest, LongDatePartsAreReportedPerExtraCharacterAndStillRead) {
+TEST_F(DateTest, EachLongDatePartIsReportedOnceAndStillRead) {
   const struct {
-    const char* date;
+    std::string date;
     size_t reports;
   } cases[] = {
       {"00012/00001/01999", 0},
       {"000003/5/1999", 1},
-      {"3/0000005/1999", 2},
-      {"3/5/0001999", 2},
+      {"3/0000005/1999", 1},
+      {"3/5/0001999", 1},
       {"000003/000005/001999", 3},
+      {"3/5/" + std::string(8000, '0') + "1999", 1},
   };
   for (const auto& c : cases) {
     DateResult r = RunDate(std::string("DATE=m/d/y=") + c.date, kMarch5th1999);
