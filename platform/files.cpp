@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,18 +61,24 @@ size_t TextReader::Read(char* buffer, size_t size) {
       if (eof_ || !Fill()) break;
       continue;
     }
-    char c = raw_[rawPos_];
-    if (c == '\r') {
-      if (rawPos_ + 1 >= rawLen_ && !eof_) {
-        Fill();  // learn whether a line feed follows
-        continue;
-      }
-      if (rawPos_ + 1 < rawLen_ && raw_[rawPos_ + 1] == '\n') {
-        ++rawPos_;
-        continue;
-      }
+    // Copy the run up to the next carriage return in one piece.
+    const char* from = raw_ + rawPos_;
+    size_t available = std::min(rawLen_ - rawPos_, size - count);
+    const char* cr = static_cast<const char*>(memchr(from, '\r', available));
+    size_t run = cr ? static_cast<size_t>(cr - from) : available;
+    memcpy(buffer + count, from, run);
+    count += run;
+    rawPos_ += run;
+    if (!cr) continue;
+    if (rawPos_ + 1 >= rawLen_ && !eof_) {
+      Fill();  // learn whether a line feed follows
+      continue;
     }
-    buffer[count++] = c;
+    if (rawPos_ + 1 < rawLen_ && raw_[rawPos_ + 1] == '\n') {
+      ++rawPos_;  // CR LF is read as LF
+      continue;
+    }
+    buffer[count++] = '\r';  // a lone carriage return stays
     ++rawPos_;
   }
   return count;
