@@ -18,6 +18,11 @@ TSQ_PACKAGES=(
   curl:curl
 )
 
+# Only the tests need these (a real browser for the pages).
+TSQ_TEST_PACKAGES=(
+  chromium:chromium
+)
+
 # True when the entry's command is found, or its package is installed.
 tsq_package_present() {
   local entry=$1 package=${1%%:*} command=
@@ -30,12 +35,17 @@ tsq_package_present() {
   [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) == "install ok installed" ]]
 }
 
-# Installs the missing entries of TSQ_PACKAGES with apt-get, without asking
-# anything (it must work with no standard input). Does nothing when all are
-# present. Fails when something is missing and apt-get cannot be run.
+# Installs the missing entries of TSQ_PACKAGES, and of the lists named as
+# arguments (e.g. TSQ_TEST_PACKAGES), with apt-get, without asking anything
+# (it must work with no standard input). Does nothing when all are present.
+# Fails when something is missing and apt-get cannot be run.
 tsq_install_missing() {
-  local entry missing=()
-  for entry in "${TSQ_PACKAGES[@]}"; do
+  local entry list missing=() wanted=("${TSQ_PACKAGES[@]}")
+  for list in "$@"; do
+    local -n extra=$list
+    wanted+=("${extra[@]}")
+  done
+  for entry in "${wanted[@]}"; do
     tsq_package_present "$entry" || missing+=("${entry%%:*}")
   done
   ((${#missing[@]} == 0)) && return 0

@@ -15,6 +15,8 @@ if (($# != 1)); then
   exit 2
 fi
 BIN=$(cd "$1" && pwd) || exit 2
+# shellcheck source-path=SCRIPTDIR source=lib/server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/server.sh"
 
 passed=0
 failed=0
@@ -34,30 +36,14 @@ for needed in "$LIGHTTPD" "$(command -v curl || echo curl)" "$BIN/tessarine" "$B
   fi
 done
 
-WORK=$(mktemp -d)
-SERVER_PID=
-cleanup() {
-  if [[ -n $SERVER_PID ]]; then
-    kill "$SERVER_PID" 2>/dev/null
-    wait "$SERVER_PID" 2>/dev/null
-  fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+tsq_server_init || { fail setup "no temporary folder"; finish; }
 
 # --- The store and the templates -----------------------------------------
-STORE=$WORK/registry.db
-SITE=$WORK/site
-mkdir -p "$SITE" "$WORK/logs" "$WORK/docroot"
 CONTENT_TYPE='text/html; charset=utf-8'
-reg() { "$BIN/tsqreg" --store "$STORE" "$@" >/dev/null || fail setup "tsqreg $*"; }
-reg init
-for setting in "AbsolutePath=$SITE" "DefaultType=$CONTENT_TYPE" "LogDir=$WORK/logs" \
-               "DebugLevel=2" "DebugMacroValues=on"; do
-  reg set 'SOFTWARE\Tessarine\Config' "${setting%%=*}" "${setting#*=}"
-done
-((failed == 0)) || finish
+if ! tsq_make_store "DefaultType=$CONTENT_TYPE" DebugLevel=2 DebugMacroValues=on; then
+  fail setup "$TSQ_SERVER_ERROR"
+  finish
+fi
 
 printf 'Hello [[BL]]world[[BR]] from the page\n' >"$SITE/page.tsq"
 printf 'Posted page\n' >"$SITE/posted.tsq"
@@ -66,50 +52,9 @@ printf 'X-Tessarine-Test: e2e\nX-Tessarine-Second: two\n' >"$SITE/header.tsq"
 printf 'Page after the header\n' >"$SITE/with-header.tsq"
 
 # --- The server ------------------------------------------------------------
-port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-
-write_config() {
-  cat >"$WORK/lighttpd.conf" <<CONF
-server.modules = ("mod_alias", "mod_setenv", "mod_cgi")
-server.bind = "127.0.0.1"
-server.port = $1
-server.document-root = "$WORK/docroot"
-server.errorlog = "$WORK/logs/lighttpd-error.log"
-alias.url = ("/cgi-bin/tessarine" => "$BIN/tessarine")
-\$HTTP["url"] =~ "^/cgi-bin/" { cgi.assign = ("" => "") }
-setenv.add-environment = ("TESSARINE_REGISTRY" => "$STORE")
-CONF
-}
-
-# Starts lighttpd on the first free port from 18080 on; a port taken between
-# the check and the bind shows as a server that exits, and the next is tried.
-start_server() {
-  local port attempt
-  for ((port = 18080; port < 18180; port++)); do
-    port_in_use "$port" && continue
-    write_config "$port"
-    "$LIGHTTPD" -D -f "$WORK/lighttpd.conf" </dev/null >>"$WORK/logs/lighttpd-out.log" 2>&1 &
-    SERVER_PID=$!
-    for ((attempt = 0; attempt < 100; attempt++)); do
-      if ! kill -0 "$SERVER_PID" 2>/dev/null; then
-        wait "$SERVER_PID" 2>/dev/null
-        SERVER_PID=
-        break
-      fi
-      if port_in_use "$port"; then
-        BASE=http://127.0.0.1:$port/cgi-bin/tessarine
-        return 0
-      fi
-      sleep 0.1
-    done
-    [[ -n $SERVER_PID ]] && return 1  # running but never answered
-  done
-  return 1
-}
-
-if ! start_server; then
-  fail setup "lighttpd did not start"
-  cat "$WORK/logs/lighttpd-out.log" "$WORK/logs/lighttpd-error.log" 2>/dev/null
+if ! tsq_start_server; then
+  fail setup "$TSQ_SERVER_ERROR"
+  tsq_server_logs
   finish
 fi
 
