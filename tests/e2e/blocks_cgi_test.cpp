@@ -32,11 +32,7 @@ TEST_P(Blocks, WriteWhatTheConditionChooses) {
   RunResult r = site_.Get("template=t.tsq&x=1&y=2");
   EXPECT_EQ(r.out, kHtml + c.page);
   EXPECT_EQ(r.status, 0);
-  std::string log = site_.LogExists("error_log.tsq") ? site_.Log("error_log.tsq") : "";
-  if (c.logged.empty())
-    EXPECT_EQ(log, "");
-  else
-    EXPECT_NE(log.find("] Error: " + c.logged + " (template: "), std::string::npos) << log;
+  ExpectLog(site_, c.logged);
 }
 
 INSTANTIATE_TEST_SUITE_P(

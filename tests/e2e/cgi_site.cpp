@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 namespace tsqtest {
 
 CgiSite::CgiSite() {
@@ -41,6 +43,14 @@ RunResult CgiSite::Get(const std::string& query, std::map<std::string, std::stri
 RunResult CgiSite::Post(const std::string& body, std::map<std::string, std::string> env) const {
   env["REQUEST_METHOD"] = "POST";
   return Run(std::move(env), body);
+}
+
+void ExpectLog(const CgiSite& site, const std::string& message) {
+  std::string log = site.ErrorLog();
+  if (message.empty())
+    EXPECT_EQ(log, "");
+  else
+    EXPECT_TRUE(Logged(log, message)) << "expected \"" << message << "\" in:\n" << log;
 }
 
 }  // namespace tsqtest

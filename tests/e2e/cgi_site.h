@@ -24,6 +24,8 @@ class CgiSite {
   std::string Page(const std::string& name, const std::string& text) const;
   std::string Log(const std::string& name) const { return dir_.Read("logs/" + name); }
   bool LogExists(const std::string& name) const { return dir_.Exists("logs/" + name); }
+  // The error log; empty when nothing was reported.
+  std::string ErrorLog() const { return LogExists("error_log.tsq") ? Log("error_log.tsq") : ""; }
   const TempDir& dir() const { return dir_; }
 
   // A GET request with this query string.
@@ -37,6 +39,15 @@ class CgiSite {
  private:
   TempDir dir_;
 };
+
+// Whether the error log holds `message` as a whole reported message.
+inline bool Logged(const std::string& log, const std::string& message) {
+  return log.find("] Error: " + message + " (template: ") != std::string::npos;
+}
+
+// Expects the site's error log to hold `message`, or to be empty when
+// `message` is empty.
+void ExpectLog(const CgiSite& site, const std::string& message);
 
 }  // namespace tsqtest
 

@@ -31,11 +31,7 @@ TEST_P(GetData, FindsTheQueryValue) {
   RunResult r = site_.Get("template=g.tsq&" + c.query);
   EXPECT_EQ(r.out, "Content-type: text/html\n\n" + c.page);
   EXPECT_EQ(r.status, 0);
-  std::string log = site_.LogExists("error_log.tsq") ? site_.Log("error_log.tsq") : "";
-  if (c.logged.empty())
-    EXPECT_EQ(log, "");
-  else
-    EXPECT_NE(log.find("] Error: " + c.logged + " (template: "), std::string::npos) << log;
+  ExpectLog(site_, c.logged);
 }
 
 INSTANTIATE_TEST_SUITE_P(

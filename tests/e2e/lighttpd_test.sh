@@ -18,15 +18,8 @@ BIN=$(cd "$1" && pwd) || exit 2
 # shellcheck source-path=SCRIPTDIR source=lib/server.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/server.sh"
 
-passed=0
-failed=0
-pass() { echo "PASS $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL $1: $2"; failed=$((failed + 1)); }
-finish() {
-  echo "$passed passed, $failed failed"
-  ((failed == 0))
-  exit
-}
+# shellcheck source-path=SCRIPTDIR source=lib/report.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/report.sh"
 
 LIGHTTPD=$(command -v lighttpd || echo /usr/sbin/lighttpd)
 for needed in "$LIGHTTPD" "$(command -v curl || echo curl)" "$BIN/tessarine" "$BIN/tsqreg"; do

@@ -29,13 +29,6 @@ RunResult RegAnswer(const CgiSite& site, std::vector<std::string> args) {
   return RunProgram("tsqreg", o);
 }
 
-std::string ErrorLog(const CgiSite& site) {
-  return site.LogExists("error_log.tsq") ? site.Log("error_log.tsq") : "";
-}
-
-bool Logged(const std::string& log, const std::string& message) {
-  return log.find("] Error: " + message + " (template: ") != std::string::npos;
-}
 
 // --- One request: the page it writes and the messages it logs ----------------
 
@@ -67,7 +60,7 @@ TEST_P(SetForms, WriteAndLogAsExpected) {
   RunResult r = site_.Get("template=t.tsq&x=1" + c.query);
   EXPECT_EQ(r.out, kHtml + c.page);
   EXPECT_EQ(r.status, 0);
-  std::string log = ErrorLog(site_);
+  std::string log = site_.ErrorLog();
   if (c.logged.empty()) {
     EXPECT_EQ(log, "");
   }
@@ -281,7 +274,7 @@ TEST_F(Variables, RequestVariablesEndWithTheRequestGroupsStay) {
 
   RunResult second = Show("<[[G::VAR=n]]><[[G::VAR=c]]><[[G::VARIABLE=total=shop]]>");
   EXPECT_EQ(second.out, kHtml + "<><><10>");
-  std::string log = ErrorLog(site_);
+  std::string log = site_.ErrorLog();
   EXPECT_TRUE(Logged(log, "Couldn't find variable n")) << log;
   EXPECT_TRUE(Logged(log, "Couldn't find variable c")) << log;
   EXPECT_EQ(log.find("Unable to delete template variable"), std::string::npos) << log;
@@ -301,7 +294,7 @@ TEST_F(Variables, GroupSetByTheAdministratorIsReadAndDeleted) {
 TEST_F(Variables, BackslashGroupNeverDeletesTheKeyOfAllGroups) {
   EXPECT_EQ(Show("a[[SET:DEL:\\\\]][[SET:VAR:~\\]]b").out, kHtml + "ab");
   EXPECT_EQ(RegAnswer(site_, {"keys", kVariableKey}).out, "Global\n");
-  EXPECT_TRUE(Logged(ErrorLog(site_), kNoDelete)) << ErrorLog(site_);
+  EXPECT_TRUE(Logged(site_.ErrorLog(), kNoDelete)) << site_.ErrorLog();
   EXPECT_EQ(Show("[[SET:VAR:v=1=g]]<[[G::VAR=v=g]]>").out, kHtml + "<1>");
 }
 
@@ -313,7 +306,7 @@ TEST_F(Variables, ConfigFormStoresForLaterRequests) {
       "[[SET:CONFIG:CheckFile]][[SET:CONFIG:SQLUserName=]][[SET:CONFIG:NewName=v]]");
   // The running request keeps its own configuration.
   EXPECT_EQ(first.out, kHtml + "2|Off|");
-  EXPECT_EQ(ErrorLog(site_), "");
+  EXPECT_EQ(site_.ErrorLog(), "");
   EXPECT_EQ(RegAnswer(site_, {"get", kConfigKey, "MacroEvalMath"}).out, "Off\n");
   EXPECT_EQ(RegAnswer(site_, {"get", kConfigKey, "NewName"}).out, "v\n");
   RunResult checkFile = RegAnswer(site_, {"get", kConfigKey, "CheckFile"});
@@ -323,7 +316,7 @@ TEST_F(Variables, ConfigFormStoresForLaterRequests) {
 
   RunResult second = Show("[[E:MATH:1+1]]");
   EXPECT_EQ(second.out, kHtml);
-  EXPECT_TRUE(Logged(ErrorLog(site_), kMathOff)) << ErrorLog(site_);
+  EXPECT_TRUE(Logged(site_.ErrorLog(), kMathOff)) << site_.ErrorLog();
 }
 
 TEST_F(Variables, HeaderFileSetsActBeforeTheContentType) {

@@ -41,7 +41,7 @@ TEST(VariablesConcurrency, ParallelRequestsLoseNoUpdate) {
   RunOptions keys;
   keys.args = {"--store", site.store(), "keys", "SOFTWARE\\Tessarine\\Variable"};
   EXPECT_EQ(RunProgram("tsqreg", keys).out, "Global\n");
-  std::string log = site.LogExists("error_log.tsq") ? site.Log("error_log.tsq") : "";
+  std::string log = site.ErrorLog();
   EXPECT_EQ(log.find("Unable to set variable"), std::string::npos) << log;
   EXPECT_EQ(log, "");
 }
