@@ -183,38 +183,40 @@ int StripHtml(FunctionChain& chain) {
   return 0;
 }
 
-int Prepend(FunctionChain& chain) {
+namespace {
+
+// PREPEND and POSTPEND: exactly one argument, joined to a value that is not
+// empty, in front or behind.
+int Join(FunctionChain& chain, bool inFront, const char* countMessage,
+         const char* emptyMessage) {
   if (chain.ArgumentCount() != 1) {
-    ReportError(2, "PREPEND needs exactly 1 argument");
+    ReportError(2, "%s", countMessage);
     return -1;
   }
   if (chain.Value.empty()) {
-    ReportError(2, "PREPEND Nothing to prepend to, exiting");
+    ReportError(2, "%s", emptyMessage);
     return -1;
   }
   const std::string& text = *chain.Arg(1);
-  if (text.size() > kMaxValueLength - std::min(chain.Value.size(), kMaxValueLength)) {
+  if (text.size() > kMaxValueLength - std::min(chain.Value.size(), kMaxValueLength))
     return chain.RefuseLongResult();
-  }
-  chain.Value.insert(0, text);
+  if (inFront)
+    chain.Value.insert(0, text);
+  else
+    chain.Value += text;
   return 0;
 }
 
+}  // namespace
+
+int Prepend(FunctionChain& chain) {
+  return Join(chain, /*inFront=*/true, "PREPEND needs exactly 1 argument",
+              "PREPEND Nothing to prepend to, exiting");
+}
+
 int Postpend(FunctionChain& chain) {
-  if (chain.ArgumentCount() != 1) {
-    ReportError(2, "POSTPEND needs exactly 1 argument");
-    return -1;
-  }
-  if (chain.Value.empty()) {
-    ReportError(2, "POSTPEND Nothing to postpend to, exiting");
-    return -1;
-  }
-  const std::string& text = *chain.Arg(1);
-  if (text.size() > kMaxValueLength - std::min(chain.Value.size(), kMaxValueLength)) {
-    return chain.RefuseLongResult();
-  }
-  chain.Value += text;
-  return 0;
+  return Join(chain, /*inFront=*/false, "POSTPEND needs exactly 1 argument",
+              "POSTPEND Nothing to postpend to, exiting");
 }
 
 // Protected brackets are the byte pairs C6 F4 ("[[") and F4 C6 ("]]"); the
