@@ -63,10 +63,24 @@ setenv.add-environment = ("TESSARINE_REGISTRY" => "$STORE")
 CONF
 }
 
+# Whether the server on PORT is this script's: it serves the token written
+# into this script's document root. Two tests starting at once can both see
+# a port free; the one whose lighttpd lost the bind must not take the other's
+# server for its own.
+_tsq_serves_us() {
+  local reply
+  reply=$( (exec 3<>"/dev/tcp/127.0.0.1/$1" &&
+    printf 'GET /whoami.txt HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n' >&3 &&
+    timeout 5 cat <&3) 2>/dev/null)
+  [[ $reply == *"$WORK"* ]]
+}
+
 # Starts lighttpd on the first free port from 18080 on; a port taken between
-# the check and the bind shows as a server that exits, and the next is tried.
+# the check and the bind shows as a server that exits, or one that is not
+# ours, and the next is tried.
 tsq_start_server() {
   local port attempt
+  echo "$WORK" >"$WORK/docroot/whoami.txt"
   for ((port = 18080; port < 18180; port++)); do
     _tsq_port_in_use "$port" && continue
     _tsq_write_config "$port"
@@ -79,8 +93,14 @@ tsq_start_server() {
         break
       fi
       if _tsq_port_in_use "$port"; then
-        BASE=http://127.0.0.1:$port/cgi-bin/tessarine
-        return 0
+        if _tsq_serves_us "$port"; then
+          BASE=http://127.0.0.1:$port/cgi-bin/tessarine
+          return 0
+        fi
+        kill "$SERVER_PID" 2>/dev/null
+        wait "$SERVER_PID" 2>/dev/null
+        SERVER_PID=
+        break
       fi
       sleep 0.1
     done
