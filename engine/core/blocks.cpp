@@ -63,7 +63,7 @@ bool TemplateProcessor::ReadCondition(int depth, bool isWhile, bool* value, int*
     ++Position;
   }
   Slots[2].Append(std::string_view(Window.get() + pieceStart, Position - pieceStart), depth);
-  *value = BooleanExpression(Slots[2].Take(depth)).Evaluate() != 0;
+  *value = BooleanExpression(Slots[2].Take(depth).text()).Evaluate() != 0;
   ++Position;  // past the colon
   return true;
 }
@@ -72,8 +72,9 @@ int TemplateProcessor::RunPart(int depth, int parentSlot, bool colonEnds,
                                const char* unclosedScreen, PartEnd* end) {
   int pieceStart = Position;
   auto deliverPending = [&] {
+    // A part's own text is the template's: literal in the enclosing field.
     DeliverToParent(std::string_view(Window.get() + pieceStart, Position - pieceStart), depth,
-                    parentSlot);
+                    parentSlot, /*data=*/false);
   };
   for (;;) {
     if (Position >= WindowLength) {

@@ -26,7 +26,7 @@ MacroKind MacroKindFromName(std::string_view name) {
 
 int Macro::WriteOutput(std::string_view text) {
   if (ParentDepth != -1) {
-    Processor->Slots[ParentSlot].Append(text, ParentDepth);
+    Processor->Slots[ParentSlot].Append(text, ParentDepth, /*data=*/true);
     return 0;
   }
   return Processor->WriteText(text) ? 0 : -1;

@@ -3,7 +3,9 @@
 // The scanner creates one macro object per macro it meets, sets its five
 // parameters (the kind word as written and parameters 1 to 4, each the
 // concatenation of its literal text and the results of macros nested in it),
-// calls Execute once and destroys it. Execute returns -2 to stop the run at
+// calls Execute once and destroys it. Fields[i] is Params[i] together with
+// which of its characters a nested macro delivered: those are data and never
+// give the macro its structure (field.h). Execute returns -2 to stop the run at
 // once, -1 after an error it has reported (the run goes on), anything else on
 // success. A macro delivers its result with WriteOutput: into the enclosing
 // macro's field when it is nested, else to the processor's output.
@@ -12,6 +14,8 @@
 
 #include <string>
 #include <string_view>
+
+#include "engine/core/field.h"
 
 namespace tsq {
 
@@ -28,11 +32,15 @@ class Macro {
   virtual int Execute() = 0;
 
   int WriteOutput(std::string_view text);
-  void SetParam(int index, std::string text) { Params[index] = std::move(text); }
+  void SetParam(int index, Field field) {
+    Params[index] = field.text();
+    Fields[index] = std::move(field);
+  }
 
   int ParentSlot = -1;   // field of the enclosing macro; -1 at the top level
   int ParentDepth = -1;  // depth of the enclosing macro; -1 at the top level
-  std::string Params[5];
+  std::string Params[5];  // the fields' texts
+  Field Fields[5];         // the same fields, knowing which characters are data
   TemplateProcessor* Processor = nullptr;
 };
 

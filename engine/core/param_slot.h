@@ -8,6 +8,10 @@
 // its outer one and removes its pieces before the outer one goes on), and
 // every piece tagged d is gone before depth d closes. Adjacent pieces of one
 // depth are kept as one run, so a field is assembled with one copy.
+//
+// Each piece is literal (the template's own text) or data (delivered by a
+// nested macro); a taken run keeps that distinction as a Field (see
+// field.h: data never gives a field its structure).
 #ifndef TSQ_ENGINE_CORE_PARAM_SLOT_H
 #define TSQ_ENGINE_CORE_PARAM_SLOT_H
 
@@ -16,15 +20,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/field.h"
+
 namespace tsq {
 
 class ParamSlot {
  public:
-  void Append(std::string_view text, int depth);
+  void Append(std::string_view text, int depth, bool data = false);
   // Length of the trailing run tagged `depth` (0 when the tail has another tag).
   size_t RunLength(int depth) const;
   // Removes and returns the trailing run tagged `depth` (empty when none).
-  std::string Take(int depth);
+  Field Take(int depth);
   // Drops the trailing run tagged `depth`.
   void Remove(int depth);
   void Clear();
@@ -37,6 +43,7 @@ class ParamSlot {
   };
   std::string text_;
   std::vector<Run> runs_;
+  std::vector<std::pair<size_t, size_t>> data_;  // data pieces, [begin, end) in text_
 };
 
 constexpr int kSlotCount = 5;

@@ -22,11 +22,12 @@ int Unclosed() {
 }
 }  // namespace
 
-void TemplateProcessor::DeliverToParent(std::string_view text, int depth, int parentSlot) {
+void TemplateProcessor::DeliverToParent(std::string_view text, int depth, int parentSlot,
+                                        bool data) {
   if (depth == 0)
     WriteText(text);
   else
-    Slots[parentSlot].Append(text, depth - 1);
+    Slots[parentSlot].Append(text, depth - 1, data);
 }
 
 int TemplateProcessor::Scan(int parentSlot) {
@@ -97,16 +98,16 @@ int TemplateProcessor::Scan(int parentSlot) {
     StripBlanks(name);
     for (ParamSlot& slot : Slots) slot.Remove(depth);
     if (EqualsNoCase(name, "BR")) {
-      DeliverToParent("]]", depth, parentSlot);
+      DeliverToParent("]]", depth, parentSlot, /*data=*/true);
     } else if (EqualsNoCase(name, "BL")) {
-      DeliverToParent("[[", depth, parentSlot);
+      DeliverToParent("[[", depth, parentSlot, /*data=*/true);
     } else {
       ReportError(3, "Not enough parameters to \"%s\" macro", name.c_str());
     }
   } else {
     Slots[fieldIndex].Append(piece, depth);
     if (kind == MacroKind::Unknown) {
-      std::string name = Slots[0].Take(depth);
+      std::string name = Slots[0].Take(depth).text();
       ReportError(3, "Unknown macro type: \"%s\"", name.c_str());
       for (int i = 1; i < kSlotCount; ++i) Slots[i].Remove(depth);
     } else {

@@ -77,7 +77,9 @@ class TemplateProcessor {
   int ScanWindow(int start, bool header);
   bool ReadNextWindow();
   void ClearSlots();
-  void DeliverToParent(std::string_view text, int depth, int parentSlot);
+  // Text for the enclosing field (or the output at depth 0); `data` when it
+  // is a macro's result rather than the template's own text.
+  void DeliverToParent(std::string_view text, int depth, int parentSlot, bool data);
 
   // Block helpers (blocks.cpp).
   enum class PartEnd { Colon, Close, WindowEnd };
