@@ -8,6 +8,7 @@
 #include "engine/functions/request_functions.h"
 #include "engine/functions/text_functions.h"
 #include "engine/functions/variable_functions.h"
+#include "engine/functions/web_escape_functions.h"
 
 namespace tsq {
 
@@ -26,6 +27,8 @@ constexpr ValueFunctionInfo kFunctions[] = {
     {"REVERSE", Reverse, 0, 0},
     {"CONVERT", Convert, 1, 2},
     {"BRACKETCONV", BracketConv, 0, 0},
+    {"HTMLESCAPE", HtmlEscape, 0, 0},
+    {"URLENCODE", UrlEncode, 0, 0},
     {"SPACECONV", SpaceConv, 0, 0},
     {"PLUSCONV", PlusConv, 0, 0},
     {"BRLN", BrLn, 0, 0},
