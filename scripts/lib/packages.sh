@@ -16,6 +16,7 @@ TSQ_PACKAGES=(
   libbenchmark-dev
   lighttpd:lighttpd
   curl:curl
+  cmark:cmark
 )
 
 # Only the tests need these (a real browser for the pages).
