@@ -19,9 +19,13 @@ TSQ_PACKAGES=(
   cmark:cmark
 )
 
-# Only the tests need these (a real browser for the pages).
+# Only the tests need these: a real browser for the pages, and the web
+# servers the deployment guide's snippets are tried in.
 TSQ_TEST_PACKAGES=(
   chromium:chromium
+  nginx:nginx
+  fcgiwrap:fcgiwrap
+  apache2:apache2
 )
 
 # True when the entry's command is found, or its package is installed.
@@ -63,7 +67,18 @@ tsq_install_missing() {
   fi
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update -q </dev/null || return 1
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+  # The tests start their own servers on free ports. Services the packages
+  # would start (nginx and Apache both on port 80, where the second fails
+  # and breaks the installation) are held back with the standard
+  # policy-rc.d, only while installing and only when none is in place.
+  local policy=/usr/sbin/policy-rc.d placed=0 status=0
+  if [[ ! -e $policy ]]; then
+    printf '#!/bin/sh\n# Placed by scripts/lib/packages.sh while installing.\nexit 101\n' |
+      "${sudo[@]}" tee "$policy" >/dev/null && "${sudo[@]}" chmod 0755 "$policy" && placed=1
+  fi
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null || status=$?
+  ((placed)) && "${sudo[@]}" rm -f "$policy"
+  return "$status"
 }
 
 # Configures and builds the project into build/ (the caller is at the root):
