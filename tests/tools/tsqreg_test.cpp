@@ -293,6 +293,16 @@ TEST_F(TsqregTest, SetOnTheConfigurationKeyWarnsAboutSettingsTheEngineMisreads) 
   }
 }
 
+TEST_F(TsqregTest, ImportWarnsAboutConfigurationValuesLikeSet) {
+  RunResult result = Run({"import", "-"},
+                         "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessarine\\Config]\n"
+                         "\"MaxLoop\"=\"100\"\n\"DebugLevl\"=\"2\"\n\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n\"DebugLevl\"=\"2\"\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "tsqreg: warning: the engine does not read a setting named \"DebugLevl\"\n");
+  EXPECT_EQ(Ok({"get", "SOFTWARE\\Tessarine\\Config", "DebugLevl"}), "2\n");
+}
+
 TEST_F(TsqregTest, ShowConfigPrintsStoredAndEffectiveValues) {
   // Without a store every setting shows its default.
   std::string defaults = Ok({"show-config"});

@@ -14,7 +14,7 @@ namespace tsqreg {
 // accepted forms).
 bool IsConfigKey(const std::string& key);
 
-// For `set` on the configuration key: writes "tsqreg: warning: ..." to
+// For `set` and `import` on the configuration key: writes "tsqreg: warning: ..." to
 // standard error when the engine does not read NAME, or reads DATA other
 // than it looks (a number that is not a plain number, a switch that is
 // neither on nor off, a text too long to load). Never changes the outcome.
