@@ -61,8 +61,10 @@ tsq_install_missing() {
     fi
   fi
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q </dev/null || return 1
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+  # Another install running on the machine holds dpkg's lock: wait for it.
+  local -a lock=(-o DPkg::Lock::Timeout=900)
+  "${sudo[@]}" apt-get "${lock[@]}" update -q </dev/null || return 1
+  "${sudo[@]}" apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}" </dev/null
 }
 
 # Configures and builds the project into build/ (the caller is at the root):
