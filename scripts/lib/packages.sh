@@ -66,7 +66,9 @@ tsq_install_missing() {
     fi
   fi
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q </dev/null || return 1
+  # Another install running on the machine holds dpkg's lock: wait for it.
+  local -a lock=(-o DPkg::Lock::Timeout=900)
+  "${sudo[@]}" apt-get "${lock[@]}" update -q </dev/null || return 1
   # The tests start their own servers on free ports. Services the packages
   # would start (nginx and Apache both on port 80, where the second fails
   # and breaks the installation) are held back with the standard
@@ -76,7 +78,8 @@ tsq_install_missing() {
     printf '#!/bin/sh\n# Placed by scripts/lib/packages.sh while installing.\nexit 101\n' |
       "${sudo[@]}" tee "$policy" >/dev/null && "${sudo[@]}" chmod 0755 "$policy" && placed=1
   fi
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null || status=$?
+  "${sudo[@]}" apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}" </dev/null ||
+    status=$?
   ((placed)) && "${sudo[@]}" rm -f "$policy"
   return "$status"
 }
