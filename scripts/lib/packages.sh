@@ -12,15 +12,23 @@ TSQ_PACKAGES=(
   g++:g++
   libsqlite3-dev
   libcrypt-dev
+  unixodbc-dev
   libgtest-dev
   libbenchmark-dev
   lighttpd:lighttpd
   curl:curl
 )
 
-# Only the tests need these (a real browser for the pages).
+# Only the tests need these (a real browser for the pages; the ODBC driver
+# manager with the SQLite and PostgreSQL drivers, and a PostgreSQL server
+# that the database tests start themselves).
 TSQ_TEST_PACKAGES=(
   chromium:chromium
+  unixodbc
+  libsqliteodbc
+  odbc-postgresql
+  postgresql
+  sqlite3:sqlite3
 )
 
 # True when the entry's command is found, or its package is installed.
