@@ -19,6 +19,14 @@ TSQ_PACKAGES=(
   curl:curl
 )
 
+# The demo's catalogue: the ODBC driver manager, the SQLite driver, and the
+# sqlite3 program that makes the catalogue file.
+TSQ_DEMO_PACKAGES=(
+  unixodbc
+  libsqliteodbc
+  sqlite3:sqlite3
+)
+
 # Only the tests need these (a real browser for the pages; the ODBC driver
 # manager with the SQLite and PostgreSQL drivers, and a PostgreSQL server
 # that the database tests start themselves).
