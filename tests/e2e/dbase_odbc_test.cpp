@@ -363,6 +363,20 @@ TEST_F(DbaseMessages, MacroLogLines) {
   }
 }
 
+// Wide-character columns are written as UTF-8 (characters beyond the
+// 16-bit range included); binary columns as the driver's hexadecimal text.
+TEST_F(DbaseMessages, WideAndBinaryColumns) {
+  site_.Config("DataSourceName", "tsqpgw");
+  site_.Config("SQLUserName", "tsq");
+  RunResult r = Page(
+      "[[DBASE:SQL:DROP TABLE IF EXISTS w]][[DBASE:CREATE:w:{id|int}{name|40}{b|bytea}]]"
+      "[[DBASE:SQL:INSERT INTO w VALUES (1, 'Gr\xC3\xBC\xC3\x9F\xC3\x9F \xE2\x9C\x93 "
+      "\xF0\x9F\x98\x80', '\\x0102ff')]][[DBASE:SQL:INSERT INTO w (id) VALUES (2)]]"
+      "<[[DBASE:S:w:1=1 ORDER BY id:{id}={name}={b};]]>");
+  EXPECT_EQ(r.out, kHtml + "<1=Gr\xC3\xBC\xC3\x9F\xC3\x9F \xE2\x9C\x93 \xF0\x9F\x98\x80=0102ff;2==;>");
+  ExpectLog(site_, "");
+}
+
 }  // namespace
 }  // namespace tsqtest
 

@@ -7,6 +7,8 @@
 #                              tsqpg    database "shop" (encoding SQL_ASCII on both
 #                                       ends, so bytes such as the quote marker are
 #                                       stored and come back as they went in)
+#                              tsqpgw   database "shopw" (UTF8) on the same server
+#                                       through the driver's wide-character build
 #                                       on a server reached only through a Unix
 #                                       socket in its own temporary folder
 #   databases.sh stop DIR    stops that server and removes its folder
@@ -44,12 +46,15 @@ start)
     -o "-p $port -k $pg -c listen_addresses=" start >/dev/null ||
     { cat "$pg/log" >&2; exit 1; }
   as_postgres "$bin/psql" -h "$pg" -p "$port" -U tsq -d postgres -q \
-    -c "create database shop encoding 'SQL_ASCII' template template0" >/dev/null
+    -c "create database shop encoding 'SQL_ASCII' template template0" \
+    -c "create database shopw encoding 'UTF8' template template0" >/dev/null
   cat >"$dir/odbcinst.ini" <<INI
 [SQLite3]
 Driver=$odbc_lib/libsqlite3odbc.so
 [PostgreSQL]
 Driver=$odbc_lib/psqlodbca.so
+[PostgreSQLW]
+Driver=$odbc_lib/psqlodbcw.so
 INI
   cat >"$dir/odbc.ini" <<INI
 [tsqlite]
@@ -62,6 +67,12 @@ Port=$port
 Database=shop
 Username=tsq
 ConnSettings=SET client_encoding TO 'SQL_ASCII'
+[tsqpgw]
+Driver=PostgreSQLW
+Servername=$pg
+Port=$port
+Database=shopw
+Username=tsq
 INI
   ;;
 stop)
