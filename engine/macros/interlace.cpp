@@ -74,7 +74,7 @@ bool ParseInterlace(const Field& source, Interlace* interlace) {
       size_t close = text.FindLiteral('}', end + 1);
       if (close == std::string::npos) return false;
       field.hasFunctions = true;
-      field.functions = s.substr(end + 1, close - end - 1);
+      field.functions = text.Sub(end + 1, close - end - 1);
       end = close;
     }
     interlace->fields.push_back(std::move(field));

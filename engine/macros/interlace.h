@@ -26,7 +26,7 @@ struct InterlaceField {
   std::string before;     // literal text written before the reference
   Field reference;        // the column name or expression
   bool hasFunctions = false;
-  std::string functions;  // the function text after "|"
+  Field functions;        // the function text after "|"
 };
 
 struct Interlace {

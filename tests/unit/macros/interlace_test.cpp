@@ -22,9 +22,9 @@ TEST(Interlace, ReferencesPiecesAndFunctions) {
   EXPECT_FALSE(in.fields[0].hasFunctions);
   EXPECT_EQ(in.fields[1].before, " (");
   EXPECT_EQ(in.fields[1].reference.text(), "price");
-  EXPECT_EQ(in.fields[1].functions, "DECIMAL=2|TRUNC=8");
+  EXPECT_EQ(in.fields[1].functions.text(), "DECIMAL=2|TRUNC=8");
   EXPECT_EQ(in.fields[2].reference.text(), "a{b|c}d");
-  EXPECT_EQ(in.fields[2].functions, "X");
+  EXPECT_EQ(in.fields[2].functions.text(), "X");
   EXPECT_EQ(in.after, "</li>");
   EXPECT_FALSE(in.rangeOn);
   EXPECT_FALSE(in.countOnly);
