@@ -219,6 +219,15 @@ TEST_P(DbaseOdbc, ColumnKinds) {
   ExpectLog(site_, "");
 }
 
+TEST_P(DbaseOdbc, FailedCheckInAFieldReplacesThePage) {
+  // Row 7's note is NULL, so its CHECK (without a type: not empty) fails:
+  // the replacement is served and nothing of the old page follows.
+  site_.Page("bad.tsq", "Bad[[GETDATA::FAILED]]!");
+  EXPECT_EQ(Body(Page("a[[DBASE:S:items:id IN (8, 7) ORDER BY id DESC:{note|CHECK=bad.tsq},]]b")),
+            "an8,Bad!");
+  ExpectLog(site_, "");
+}
+
 TEST_P(DbaseOdbc, OneConnectionPerDatabase) {
   if (!IsPostgres()) GTEST_SKIP() << "the server's process id shows the connection";
   std::string page = Body(Page(
