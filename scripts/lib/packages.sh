@@ -12,6 +12,7 @@ TSQ_PACKAGES=(
   g++:g++
   libsqlite3-dev
   libcrypt-dev
+  unixodbc-dev
   libgtest-dev
   libbenchmark-dev
   lighttpd:lighttpd
@@ -19,13 +20,28 @@ TSQ_PACKAGES=(
   cmark:cmark
 )
 
-# Only the tests need these: a real browser for the pages, and the web
-# servers the deployment guide's snippets are tried in.
+# The demo's catalogue: the ODBC driver manager, the SQLite driver, and the
+# sqlite3 program that makes the catalogue file.
+TSQ_DEMO_PACKAGES=(
+  unixodbc
+  libsqliteodbc
+  sqlite3:sqlite3
+)
+
+# Only the tests need these: a real browser for the pages; the web servers
+# the deployment guide's snippets are tried in; the ODBC driver manager with
+# the SQLite and PostgreSQL drivers, and a PostgreSQL server that the
+# database tests start themselves.
 TSQ_TEST_PACKAGES=(
   chromium:chromium
   nginx:nginx
   fcgiwrap:fcgiwrap
   apache2:apache2
+  unixodbc
+  libsqliteodbc
+  odbc-postgresql
+  postgresql
+  sqlite3:sqlite3
 )
 
 # True when the entry's command is found, or its package is installed.
