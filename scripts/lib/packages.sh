@@ -16,11 +16,17 @@ TSQ_PACKAGES=(
   libbenchmark-dev
   lighttpd:lighttpd
   curl:curl
+  libwxgtk3.2-dev
+  unixodbc-dev
 )
 
 # Only the tests need these (a real browser for the pages).
 TSQ_TEST_PACKAGES=(
   chromium:chromium
+  xvfb:Xvfb
+  xauth:xauth
+  xdotool:xdotool
+  imagemagick:import
 )
 
 # True when the entry's command is found, or its package is installed.
