@@ -1,6 +1,7 @@
 #include "admin/model/actapp_page.h"
 
 #include "admin/model/config_names.h"
+#include "admin/model/config_page.h"
 #include "platform/child_process.h"
 #include "platform/shared_library.h"
 
@@ -51,9 +52,9 @@ bool ReadList(platform::Store& store, const char* path, std::vector<AppEntry>* e
 void ActAppPage::LoadAppLists() {
   dialogs_.ShowMessage(kImmediateNotice);
   if (!ReadList(store_, names::kActionAppsKey, &Available, false))
-    dialogs_.ShowMessage("Unable To Open Registry To Read Configuration");
+    dialogs_.ShowMessage(kReadFailedMessage);
   if (!ReadList(store_, names::kInstalledAppsKey, &Installed, true))
-    dialogs_.ShowMessage("Unable To Open Registry To Read Configuration");
+    dialogs_.ShowMessage(kReadFailedMessage);
   AvailableSelection.reset();
   InstalledSelection.reset();
   SelectedApp.clear();

@@ -21,9 +21,9 @@ void Fill(wxListBox* list, const std::vector<AppEntry>& entries,
 
 ActAppPanel::ActAppPanel(wxWindow* parent, ActAppPage& page) : PagePanel(parent), page_(page) {
   SizePage(this, 235, 157);
-  AddLabel(this, "Available", 7, 14, 85, 8, wxALIGN_CENTRE_HORIZONTAL | wxBORDER_SIMPLE);
+  AddFramedLabel(this, "Available", 7, 14, 85, 8, wxBORDER_SIMPLE, wxALIGN_CENTRE_HORIZONTAL);
   available_ = AddList(this, 7, 27, 85, 98);
-  AddLabel(this, "Installed", 140, 14, 88, 8, wxALIGN_CENTRE_HORIZONTAL | wxBORDER_SIMPLE);
+  AddFramedLabel(this, "Installed", 140, 14, 88, 8, wxBORDER_SIMPLE, wxALIGN_CENTRE_HORIZONTAL);
   installed_ = AddList(this, 140, 27, 88, 98);
   wxButton* install = AddButton(this, "Install ->", 96, 55, 41, 14);
   wxButton* remove = AddButton(this, "<- Remove", 96, 86, 41, 14);

@@ -12,7 +12,6 @@ DebugPanel::DebugPanel(wxWindow* parent, DebugPage& page) : PagePanel(parent), p
     wxRect r = Dlu(this, xs[i], 25, 39, 10);
     levels_[i] = new wxToggleButton(this, wxID_ANY, wxString::Format("Level %d", i + 1),
                                     r.GetPosition(), r.GetSize());
-    KeepTallEnough(levels_[i]);
     levels_[i]->Bind(wxEVT_TOGGLEBUTTON, [this, i](wxCommandEvent&) {
       TransferDataFromWindow();
       page_.SelectLevel(i + 1);
@@ -20,8 +19,9 @@ DebugPanel::DebugPanel(wxWindow* parent, DebugPage& page) : PagePanel(parent), p
     });
   }
   for (int i = 0; i < 4; ++i) {
-    descriptions_[i] = AddLabel(this, DebugLevelDescription(i + 1), 17, 45, 198, 19,
-                                wxBORDER_SUNKEN);
+    descriptions_[i] =
+        AddFramedLabel(this, DebugLevelDescription(i + 1), 17, 45, 198, 19, wxBORDER_SUNKEN)
+            ->GetParent();
     descriptions_[i]->Hide();
   }
   AddGroup(this, "Display To Screen", 14, 76, 209, 71);

@@ -20,7 +20,7 @@ class DebugPanel : public PagePanel {
  private:
   DebugPage& page_;
   std::array<wxToggleButton*, 4> levels_;
-  std::array<wxStaticText*, 4> descriptions_;
+  std::array<wxWindow*, 4> descriptions_;  // each a sunken frame around its text
 };
 
 class SecurityPanel : public PagePanel {

@@ -1,5 +1,7 @@
 #include "admin/ui/dialog_layout.h"
 
+#include <algorithm>
+
 namespace tsqadmin::ui {
 
 wxFont PageFont() {
@@ -18,6 +20,18 @@ wxStaticText* AddLabel(wxWindow* parent, const wxString& text, int x, int y, int
   wxRect r = Dlu(parent, x, y, w, h);
   return new wxStaticText(parent, wxID_ANY, text, r.GetPosition(), r.GetSize(),
                           style | wxST_NO_AUTORESIZE);
+}
+
+wxStaticText* AddFramedLabel(wxWindow* parent, const wxString& text, int x, int y, int w, int h,
+                             long border, long align) {
+  // GTK draws no border around a static text: a bordered panel holds it.
+  wxRect r = Dlu(parent, x, y, w, h);
+  auto* frame = new wxPanel(parent, wxID_ANY, r.GetPosition(), r.GetSize(), border);
+  frame->SetFont(parent->GetFont());
+  wxSize inside = frame->GetClientSize();
+  return new wxStaticText(frame, wxID_ANY, text, wxPoint(2, 0),
+                          wxSize(std::max(inside.GetWidth() - 4, 1), inside.GetHeight()),
+                          align | wxST_NO_AUTORESIZE);
 }
 
 wxTextCtrl* AddEdit(wxWindow* parent, const wxString& name, int x, int y, int w, int h,

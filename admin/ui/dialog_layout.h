@@ -19,6 +19,10 @@ wxRect Dlu(wxWindow* parent, int x, int y, int width, int height);
 // stops.
 wxStaticText* AddLabel(wxWindow* parent, const wxString& text, int x, int y, int w, int h,
                        long style = 0);
+// A static text inside a border (wxBORDER_SUNKEN, wxBORDER_SIMPLE); the
+// text's parent is the bordered frame, which shows and hides with it.
+wxStaticText* AddFramedLabel(wxWindow* parent, const wxString& text, int x, int y, int w, int h,
+                             long border, long align = 0);
 wxTextCtrl* AddEdit(wxWindow* parent, const wxString& name, int x, int y, int w, int h,
                     long style = 0);
 wxButton* AddButton(wxWindow* parent, const wxString& label, int x, int y, int w, int h,
@@ -26,7 +30,7 @@ wxButton* AddButton(wxWindow* parent, const wxString& label, int x, int y, int w
 wxCheckBox* AddCheck(wxWindow* parent, const wxString& label, int x, int y, int w, int h);
 wxStaticBox* AddGroup(wxWindow* parent, const wxString& label, int x, int y, int w, int h);
 
-// Gives a check box, radio button or toggle at least the height its theme
+// Gives a check box or radio button at least the height its theme
 // needs.
 void KeepTallEnough(wxWindow* control);
 
