@@ -20,12 +20,13 @@ TSQ_PACKAGES=(
   unixodbc-dev
 )
 
-# Only the tests need these (a real browser for the pages).
+# Only the tests need these: a real browser for the pages, and a virtual X
+# server, a font and a screen grabber for tsqadmin's test.
 TSQ_TEST_PACKAGES=(
   chromium:chromium
   xvfb:Xvfb
   xauth:xauth
-  xdotool:xdotool
+  fonts-dejavu-core
   imagemagick:import
 )
 
