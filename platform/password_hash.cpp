@@ -9,6 +9,8 @@
 
 namespace platform {
 
+static_assert(kMaxPasswordLength < CRYPT_MAX_PASSPHRASE_SIZE);
+
 namespace {
 
 bool Acceptable(std::string_view password) {

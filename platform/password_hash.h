@@ -15,7 +15,8 @@
 
 namespace platform {
 
-constexpr size_t kMaxPasswordLength = 1024;
+// libcrypt takes at most this many bytes of a passphrase.
+constexpr size_t kMaxPasswordLength = 511;
 
 // The hash of `password`; nullopt when the password is refused (empty, too
 // long, a zero byte) or libcrypt fails.
