@@ -318,7 +318,8 @@ TEST_F(AdminForms, SecurityStoresAllTwentySwitches) {
   Page("PROC_SECURITY", "&mad=on");
   EXPECT_EQ(Stored("MacroAction"), "on");
   for (const char* name : kSwitches) {
-    if (std::string(name) != "MacroAction") EXPECT_EQ(Stored(name), "off") << name;
+    if (std::string(name) == "MacroAction") continue;
+    EXPECT_EQ(Stored(name), "off") << name;
   }
 
   Page("PROC_SECURITY", "&mdd=on&mdsd=on&mscd=on&mafd=on");
