@@ -54,4 +54,23 @@ std::optional<std::string> AdminForm::Get(std::string_view name) const {
   return std::nullopt;
 }
 
+std::string AdminForm::Masked(std::string_view query, std::string_view name) {
+  std::string out;
+  std::optional<std::string_view> rest(query);
+  bool first = true;
+  while (rest) {
+    std::string_view pair = NextToken(rest, "&");
+    if (!first) out += '&';
+    first = false;
+    size_t equals = pair.find('=');
+    if (Decode(pair.substr(0, equals)) == name) {
+      out.append(pair.substr(0, equals));
+      out += "=***";
+    } else {
+      out.append(pair);
+    }
+  }
+  return out;
+}
+
 }  // namespace tsq

@@ -29,6 +29,9 @@ class AdminForm {
   std::optional<std::string> Get(std::string_view name) const;
   bool Has(std::string_view name) const { return Get(name).has_value(); }
 
+  // `query` with the value of every pair named `name` replaced by "***".
+  static std::string Masked(std::string_view query, std::string_view name);
+
  private:
   std::vector<std::pair<std::string, std::string>> fields_;
 };

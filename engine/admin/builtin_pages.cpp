@@ -49,6 +49,12 @@ int BuiltInTemplateText(int number, std::string* text) {
   if (number < 1 || number > kLastPageWithText) return -1;
 
   AdminForm form = AdminForm::FromRequest();
+  // Security: once read, the administration password and the database
+  // password leave the request, so that nothing later in the run (the debug
+  // screen lists the variables passed) can show them.
+  std::string query = platform::GetEnvOr("QUERY_STRING");
+  for (const char* secret : {"password", "sqlpword"}) query = AdminForm::Masked(query, secret);
+  platform::SetEnv("QUERY_STRING", query);
   AdminAccess access = CheckAdminAccess(form, static_cast<int64_t>(std::time(nullptr)));
   PageContext page{platform::GetEnvOr("SCRIPT_NAME"), access.token};
   if (!access.granted) {

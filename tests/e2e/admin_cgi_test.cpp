@@ -152,6 +152,22 @@ TEST_F(AdminCgi, ClearTextPasswordIsReplacedByItsHashAtLogin) {
       << "the hash itself is no password";
 }
 
+TEST_F(AdminCgi, TheDebugScreenNeverShowsThePasswords) {
+  Reg(site_.store(), {"set", kConfigKey, "AdminPassword", "right pw"});
+  site_.Config("DebugLevel", "4");
+  site_.Config("DebugMacroValues", "on");
+  for (const char* body : {"template=ADMIN_MAIN&password=right+pw",
+                           "template=ADMIN_MAIN&password=wrong+pw",
+                           "template=PROC_DATABASE&password=right+pw&sqluser=&sqlpword=db+pw"
+                           "&dbasename=&datasourcename=&rovezatype=&rovezahost=&rovezaport="}) {
+    RunResult r = Post(body);
+    EXPECT_NE(r.out.find("Variables Passed"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("password=***"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(" pw"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(Stored("SQLPassword"), "db pw");
+}
+
 TEST_F(AdminCgi, TsqregPasswdSetsTheLoginPassword) {
   RunOptions o;
   o.args = {"--store", site_.store(), "passwd"};

@@ -22,6 +22,13 @@ TEST(AdminForm, DecodesWholeValuesAndTakesTheFirstOfAName) {
   EXPECT_FALSE(form.Get("Template")) << "field names are case-sensitive";
 }
 
+TEST(AdminForm, MaskedHidesEveryValueOfTheName) {
+  EXPECT_EQ(AdminForm::Masked("template=X&password=s3cr%26t&pass%77ord=2&passwordx=3&password",
+                              "password"),
+            "template=X&password=***&pass%77ord=***&passwordx=3&password=***");
+  EXPECT_EQ(AdminForm::Masked("", "password"), "");
+}
+
 TEST(EscapeForPage, MarkupQuotesAndMacroBrackets) {
   EXPECT_EQ(EscapeForPage("<a href=\"x\">'&'</a>"),
             "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
