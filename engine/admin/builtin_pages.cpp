@@ -21,6 +21,8 @@ const char* const kPageNames[] = {
     "PROC_DEBUGGING", "PROC_ACTION_APPS", "PROC_ISP",         "BAD_PASSWORD",
 };
 
+// The settings forms are pages 2 to 6 and their storing pages 9 to 13, both
+// in the order of SettingsForm.
 constexpr int kAdminGeneral = 2;
 constexpr int kAdminDebugging = 6;
 constexpr int kAdminActionApps = 7;

@@ -12,6 +12,7 @@ namespace tsq {
 
 class AdminForm;
 
+// In the order of their pages.
 enum class SettingsForm { General, System, Database, Security, Debugging };
 
 // The form, prefilled with the stored values.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/password_hash.h"
 #include "support/program_run.h"
 
 namespace {
@@ -34,6 +35,29 @@ class TsqregTest : public ::testing::Test {
   tsqtest::TempDir dir_;
   std::string store_ = dir_.path() + "/registry.db";
 };
+
+TEST_F(TsqregTest, PasswdStoresTheHashOfTheFirstLine) {
+  const std::string key = "SOFTWARE\\Tessarine\\Config";
+  EXPECT_EQ(Run({"passwd"}, "pass word=1\r\nsecond line\n").status, 0);
+  std::string hash = Ok({"get", key, "AdminPassword"});
+  hash.pop_back();
+  EXPECT_EQ(hash.rfind("$y$", 0), 0u) << hash;
+  EXPECT_TRUE(platform::PasswordMatchesHash("pass word=1", hash));
+  EXPECT_TRUE(Run({"passwd"}, "no line end").status == 0);
+  hash = Ok({"get", key, "AdminPassword"});
+  hash.pop_back();
+  EXPECT_TRUE(platform::PasswordMatchesHash("no line end", hash));
+
+  // Refused: nothing given, an empty line, a password too long to hash.
+  for (const std::string& input :
+       {std::string(), std::string("\n"), std::string(platform::kMaxPasswordLength + 1, 'a') + "\n"}) {
+    RunResult refused = Run({"passwd"}, input);
+    EXPECT_EQ(refused.status, 1) << input.size();
+    EXPECT_EQ(refused.err.rfind("tsqreg: ", 0), 0u) << refused.err;
+    EXPECT_EQ(Ok({"get", key, "AdminPassword"}), hash + "\n") << "the stored hash is kept";
+  }
+  EXPECT_EQ(Run({"passwd", "extra"}).status, 2);
+}
 
 TEST_F(TsqregTest, InitCreatesTheInstallationKeysOnce) {
   store_ = dir_.path() + "/var/lib/tessarine/registry.db";  // folders made by init
