@@ -1,4 +1,8 @@
 // Runs the built tsqreg program against stores in a temporary folder.
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -57,6 +61,42 @@ TEST_F(TsqregTest, PasswdStoresTheHashOfTheFirstLine) {
     EXPECT_EQ(Ok({"get", key, "AdminPassword"}), hash + "\n") << "the stored hash is kept";
   }
   EXPECT_EQ(Run({"passwd", "extra"}).status, 2);
+}
+
+// On a terminal passwd prompts on standard error and does not echo what is
+// typed.
+TEST_F(TsqregTest, PasswdDoesNotEchoOnATerminal) {
+  int terminal = -1;
+  pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  // A machine without pseudo-terminals has no terminal to test with.
+  if (child < 0) GTEST_SKIP() << "no pseudo-terminal available";
+  if (child == 0) {
+    std::string program = tsqtest::BinPath("tsqreg");
+    execl(program.c_str(), "tsqreg", "--store", store_.c_str(), "passwd", nullptr);
+    _exit(127);
+  }
+  std::string seen;
+  char buffer[256];
+  auto readUntil = [&](const std::string& wanted) {
+    while (seen.find(wanted) == std::string::npos) {
+      ssize_t got = read(terminal, buffer, sizeof buffer);
+      if (got <= 0) return;
+      seen.append(buffer, static_cast<size_t>(got));
+    }
+  };
+  readUntil("password: ");
+  ASSERT_NE(seen.find("New administration password: "), std::string::npos) << seen;
+  const std::string typed = "typed-secret\n";
+  ASSERT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  readUntil("\n");
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(terminal);
+  EXPECT_EQ(seen.find("typed-secret"), std::string::npos) << seen;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string hash = Ok({"get", "SOFTWARE\\Tessarine\\Config", "AdminPassword"});
+  hash.pop_back();
+  EXPECT_TRUE(platform::PasswordMatchesHash("typed-secret", hash));
 }
 
 TEST_F(TsqregTest, InitCreatesTheInstallationKeysOnce) {
