@@ -1,5 +1,7 @@
 // Runs the built tsqreg program against stores in a temporary folder.
+#include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,8 +79,14 @@ TEST_F(TsqregTest, PasswdDoesNotEchoOnATerminal) {
   }
   std::string seen;
   char buffer[256];
+  // A tsqreg that waits for input it never gets fails the test, not hangs it.
   auto readUntil = [&](const std::string& wanted) {
     while (seen.find(wanted) == std::string::npos) {
+      pollfd ready{terminal, POLLIN, 0};
+      if (poll(&ready, 1, 10000) != 1) {
+        kill(child, SIGKILL);
+        return;
+      }
       ssize_t got = read(terminal, buffer, sizeof buffer);
       if (got <= 0) return;
       seen.append(buffer, static_cast<size_t>(got));
