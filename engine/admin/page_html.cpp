@@ -60,7 +60,8 @@ std::string HeadText(const PageContext& page) {
   for (const auto& row : kMenu) {
     text += "<tr>";
     for (const MenuEntry& entry : row) {
-      text += "<td align=center><form method=POST action=\"" + EscapeForPage(page.address) +
+      text += "<td align=center><form method=POST style=\"margin:0\" action=\"" +
+              EscapeForPage(page.address) +
               "\">" + Hidden("template", entry.page) + Hidden("token", page.token) +
               "<input type=submit value=\"" + entry.label + "\"></form></td>";
     }

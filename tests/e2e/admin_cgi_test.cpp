@@ -86,6 +86,11 @@ const char* const kPages[] = {
 // --- The guard ------------------------------------------------------------------
 
 TEST_F(AdminCgi, EveryPageOpensOnlyWithTheRightPassword) {
+  for (const char* page : kPages) {
+    for (const char* password : {"&password=", "&password=right+pw", ""})
+      EXPECT_EQ(Post(std::string("template=") + page + password).out, kBadPassword)
+          << page << " with no password stored";
+  }
   Reg(site_.store(), {"set", kConfigKey, "AdminPassword", "right pw"});
   std::string before = ConfigExport();
   for (const char* page : kPages) {
@@ -97,6 +102,10 @@ TEST_F(AdminCgi, EveryPageOpensOnlyWithTheRightPassword) {
   }
   EXPECT_EQ(ConfigExport(), before) << "a refused request changes nothing";
   std::string token = Login();
+  for (const char* page : {"ADMIN_ISP", "PROC_ISP", "ADMIN_SECURITY", "ADMIN_ACTION_APPS"}) {
+    RunResult right = Post(std::string("template=") + page + "&password=right+pw");
+    EXPECT_TRUE(ShowsMenu(right.out)) << page << ":\n" << right.out;
+  }
   for (const char* page : kPages) {
     RunResult right = Post(std::string("template=") + page + "&token=" + token);
     EXPECT_TRUE(ShowsMenu(right.out)) << page << ":\n" << right.out;
