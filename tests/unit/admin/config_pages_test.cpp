@@ -298,8 +298,8 @@ TEST_F(ConfigPagesTest, WebPasswordIsStoredAsASaltedHashAndEmptyKeepsTheStoredOn
   std::string first = Config("AdminPassword").value_or("");
   EXPECT_EQ(first.rfind("$y$", 0), 0u) << first;
   EXPECT_EQ(first.find("open sesame"), std::string::npos);
-  EXPECT_TRUE(platform::PasswordMatches("open sesame", first));
-  EXPECT_FALSE(platform::PasswordMatches("open sesame!", first));
+  EXPECT_TRUE(platform::PasswordMatchesHash("open sesame", first));
+  EXPECT_FALSE(platform::PasswordMatchesHash("open sesame!", first));
   {
     auto sheet = Open();
     sheet->system.AdminPassword = "open sesame";
