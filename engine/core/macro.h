@@ -32,6 +32,10 @@ class Macro {
   virtual int Execute() = 0;
 
   int WriteOutput(std::string_view text);
+  // Delivers `text` and then a line feed that is the macro's own (the end of
+  // the header line SET COOKIE writes): at the top level of a header file
+  // the text's own line ends become blanks (WriteResult), this one stays.
+  int WriteLine(std::string_view text);
   void SetParam(int index, Field field) {
     Params[index] = field.text();
     Fields[index] = std::move(field);

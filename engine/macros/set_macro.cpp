@@ -47,13 +47,14 @@ int SetMacro::Cookie() {
   std::string cookie = Params[2];
   for (char& c : cookie)
     if (c == '\n' || c == '\r') c = ' ';
-  std::string line = "Set-Cookie: " + cookie + "\n";
-  // A cookie that cannot be sent is reported, not dropped silently.
-  if (line.size() + 1 > kCookieLineLimit) {
+  std::string line = "Set-Cookie: " + cookie;
+  // A cookie that cannot be sent is reported, not dropped silently. The
+  // limit counts the line feed and the zero.
+  if (line.size() + 2 > kCookieLineLimit) {
     ReportError(2, "Cookie longer than %zu bytes not sent", kCookieLineLimit - 1);
     return -1;
   }
-  return WriteOutput(line) == 0 ? 0 : -1;
+  return WriteLine(line) == 0 ? 0 : -1;
 }
 
 int SetMacro::Variable() {
