@@ -138,6 +138,19 @@ TEST_F(DeliveredData, UserAgentStoredAsAVariableWritesNoGlobal) {
   EXPECT_EQ(RegAnswer(site_, {"keys", kGlobalKey}).out, "");
 }
 
+TEST_F(DeliveredData, OperatorsInAPasswordDoNotPassAPasswordGuard) {
+  // The guard the administration pages wrap around their parts. "1||" once
+  // made the condition "1 || =s3cret" (true), "a<" made "a <= s3cret".
+  site_.Config("AdminPassword", "s3cret");
+  site_.Page("t.tsq",
+             "[[EVAL:IF:[[GETDATA:password]] = [[GETDATA::CONFIG=AdminPassword]]:granted:denied]]");
+  for (const char* password : {"1%7C%7C", "a%3C", "%7C%7C1", "s3cret%7C%7C"})
+    EXPECT_EQ(site_.Get("template=t.tsq&password=" + std::string(password)).out,
+              kHtml + "denied")
+        << password;
+  EXPECT_EQ(site_.Get("template=t.tsq&password=s3cret").out, kHtml + "granted");
+}
+
 // --- The header file writes the response header --------------------------------
 
 TEST_F(DeliveredData, HeaderFileResultsCannotAddHeaderLines) {
