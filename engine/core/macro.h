@@ -5,7 +5,10 @@
 // concatenation of its literal text and the results of macros nested in it),
 // calls Execute once and destroys it. Fields[i] is Params[i] together with
 // which of its characters a nested macro delivered: those are data and never
-// give the macro its structure (field.h). Execute returns -2 to stop the run at
+// give the macro its structure (field.h). A kind reads Params[i] where it
+// takes the whole field as one value, and Fields[i] wherever it looks for
+// separators or operators in it (a function chain, SET's "=", "+=" and "~",
+// an expression). Execute returns -2 to stop the run at
 // once, -1 after an error it has reported (the run goes on), anything else on
 // success. A macro delivers its result with WriteOutput: into the enclosing
 // macro's field when it is nested, else to the processor's output.

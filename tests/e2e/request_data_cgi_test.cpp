@@ -74,8 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         // "|" and "=" in a value add neither items nor arguments.
         DataCase{"bar_in_chain_argument_adds_no_item", "[[GETDATA:v:CONVERT=a=[[GETDATA:r]]]]",
                  "&v=abc&r=x%7CCAPS", "x|CAPSbc"},
-        // A query value cannot hold "=" (GETDATA cuts its decoded pair there); a
-        // cookie value can.
+        // GETDATA cuts a decoded pair at "="; MULTIPLE keeps it in its later
+        // values, and a cookie value keeps it too.
+        DataCase{"equals_in_query_value_adds_no_argument",
+                 "[[GETDATA:v:CONVERT=a=[[GETDATA:r:MULTIPLE]]]]", "&v=abc&r=1&r=x%3Dy",
+                 "1 x=ybc"},
         DataCase{"equals_in_chain_argument_adds_no_argument",
                  "[[GETDATA:v:CONVERT=a=[[GETDATA::COOKIE=c]]]]", "&v=abc", "x=ybc", "",
                  {{"HTTP_COOKIE", "c=x=y"}}},
