@@ -113,8 +113,9 @@ int TemplateProcessor::RunFile(const LocatedFile& located, bool header) {
   if (located.refused || !file_.Open(path)) {
     // A header file's output is the response header: the HTML notice there
     // would break it (and carry the requested name, line ends included, into
-    // the header lines). It is reported and shown on the debug screen only.
-    if (!header) {
+    // the header lines). It is reported and shown on the debug screen only;
+    // so is a page a CHECK in the header file could not find.
+    if (!header && !header_) {
       platform::WriteStdout(
           "<h1>404 Not Found</h1>Tessarine could not locate the specified template ");
       platform::WriteStdout("Tried to open: " + EscapeHtml(path));

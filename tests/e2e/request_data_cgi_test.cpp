@@ -172,5 +172,17 @@ TEST_F(DeliveredData, HeaderFileResultsCannotAddHeaderLines) {
   EXPECT_EQ(r.status, 0);
 }
 
+TEST_F(DeliveredData, MissingCheckPageInTheHeaderFileAddsNoHeaderLines) {
+  // The not-found notice would carry the requested name into the header.
+  site_.Page("a.tsq", "page");
+  site_.Page("head.tsq", "X-A: 1\n[[GETDATA:z:CHECK=[[GETDATA:next]]]]");
+  RunResult r = site_.Get(
+      "template=a.tsq&headerfile=head.tsq&z=&next=x%0D%0ALocation:%20http://evil/");
+  EXPECT_EQ(r.out, "X-A: 1\n" + kHtml + "page");
+  EXPECT_TRUE(Logged(site_.ErrorLog(), "404 - Template file not found: " + site_.site() +
+                                           "/x  Location: http://evil/"))
+      << site_.ErrorLog();
+}
+
 }  // namespace
 }  // namespace tsqtest

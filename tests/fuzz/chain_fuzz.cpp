@@ -35,13 +35,15 @@ const char* const kNames[] = {"", "a", "b", "GETVAR", "SETVAR", "DELVAR", "CONFI
 
 std::string DataText(const tsq::Field& field) {
   std::string data;
-  for (const auto& [begin, end] : field.DataRanges()) data += field.text().substr(begin, end - begin);
+  for (const auto& [begin, end] : field.DataRanges())
+    data += field.text().substr(begin, end - begin);
   return data;
 }
 
 void CheckSplitting(const tsq::Field& text) {
   size_t bars = 0;
-  for (size_t at = text.FindLiteral('|'); at != std::string::npos; at = text.FindLiteral('|', at + 1))
+  for (size_t at = text.FindLiteral('|'); at != std::string::npos;
+       at = text.FindLiteral('|', at + 1))
     ++bars;
   std::vector<tsq::Field> items = text.SplitLiteral('|');
   tsqfuzz::Require(items.size() == bars + 1, "items are cut at literal bars only");
@@ -70,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* name = kNames[static_cast<unsigned char>(bytes[0]) % std::size(kNames)];
   bytes.remove_prefix(1);
   size_t zero = bytes.find('\0');
-  std::string_view value = zero == std::string_view::npos ? std::string_view() : bytes.substr(0, zero);
+  std::string_view value =
+      zero == std::string_view::npos ? std::string_view() : bytes.substr(0, zero);
   tsq::Field text =
       tsqfuzz::FieldFromBytes(zero == std::string_view::npos ? bytes : bytes.substr(zero + 1));
   CheckSplitting(text);
