@@ -8,10 +8,10 @@
 // give the macro its structure (field.h). A kind reads Params[i] where it
 // takes the whole field as one value, and Fields[i] wherever it looks for
 // separators or operators in it (a function chain, SET's "=", "+=" and "~",
-// an expression). Execute returns -2 to stop the run at
-// once, -1 after an error it has reported (the run goes on), anything else on
-// success. A macro delivers its result with WriteOutput: into the enclosing
-// macro's field when it is nested, else to the processor's output.
+// an expression). Execute returns -2 to stop the run at once, -1 after an
+// error it has reported (the run goes on), anything else on success. A macro
+// delivers its result with WriteOutput: into the enclosing macro's field when
+// it is nested, else to the processor's output.
 #ifndef TSQ_ENGINE_CORE_MACRO_H
 #define TSQ_ENGINE_CORE_MACRO_H
 

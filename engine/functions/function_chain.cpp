@@ -59,7 +59,8 @@ int FunctionChain::SplitArguments() {
     const std::string_view c(&item[i], 1);
     if (Item.IsData(i)) {
       piece.AppendData(c);
-    } else if (c[0] == '\\' && i + 1 < item.size() && item[i + 1] == '=' && !Item.IsData(i + 1)) {
+    } else if (c[0] == '\\' && i + 1 < item.size() && item[i + 1] == '=' &&
+               !Item.IsData(i + 1)) {
       piece.AppendLiteral("=");
       ++i;
     } else if (c[0] == '=') {
