@@ -57,7 +57,7 @@ TEST_P(DeliveredData, StaysData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Exploits, DeliveredData,
+    RequestValues, DeliveredData,
     ::testing::Values(
         // Operators in a value are part of the one operand.
         DataCase{"bool_value_with_or_is_one_operand", "[[EVAL:BOOL:[[GETDATA:q]]]]",
