@@ -63,7 +63,7 @@ bool TemplateProcessor::ReadCondition(int depth, bool isWhile, bool* value, int*
     ++Position;
   }
   Slots[2].Append(std::string_view(Window.get() + pieceStart, Position - pieceStart), depth);
-  *value = BooleanExpression(Slots[2].Take(depth).text()).Evaluate() != 0;
+  *value = BooleanExpression(Slots[2].Take(depth)).Evaluate() != 0;
   ++Position;  // past the colon
   return true;
 }

@@ -11,6 +11,12 @@
 // Literal* operations below, never with the plain string operations on
 // `text`.
 //
+// The consumers that find structure this way: the function chain (items,
+// arguments, the "\=" escape) and its variable operations, the SET forms
+// ("+=", "~", name=value=group), and the expressions of EVAL and of the IF
+// and WHILE conditions (operators; a data run and the literal text next to
+// it are one operand).
+//
 // Data ranges are kept sorted, non-overlapping and non-adjacent (touching
 // ranges merge), each inside the text.
 #ifndef TSQ_ENGINE_CORE_FIELD_H

@@ -29,7 +29,13 @@ int Macro::WriteOutput(std::string_view text) {
     Processor->Slots[ParentSlot].Append(text, ParentDepth, /*data=*/true);
     return 0;
   }
-  return Processor->WriteText(text) ? 0 : -1;
+  return Processor->WriteResult(text) ? 0 : -1;
+}
+
+int Macro::WriteLine(std::string_view text) {
+  if (ParentDepth != -1) return WriteOutput(std::string(text) + "\n");
+  if (!Processor->WriteResult(text)) return -1;
+  return Processor->WriteText("\n") ? 0 : -1;
 }
 
 }  // namespace tsq

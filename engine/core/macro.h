@@ -5,10 +5,13 @@
 // concatenation of its literal text and the results of macros nested in it),
 // calls Execute once and destroys it. Fields[i] is Params[i] together with
 // which of its characters a nested macro delivered: those are data and never
-// give the macro its structure (field.h). Execute returns -2 to stop the run at
-// once, -1 after an error it has reported (the run goes on), anything else on
-// success. A macro delivers its result with WriteOutput: into the enclosing
-// macro's field when it is nested, else to the processor's output.
+// give the macro its structure (field.h). A kind reads Params[i] where it
+// takes the whole field as one value, and Fields[i] wherever it looks for
+// separators or operators in it (a function chain, SET's "=", "+=" and "~",
+// an expression). Execute returns -2 to stop the run at once, -1 after an
+// error it has reported (the run goes on), anything else on success. A macro
+// delivers its result with WriteOutput: into the enclosing macro's field when
+// it is nested, else to the processor's output.
 #ifndef TSQ_ENGINE_CORE_MACRO_H
 #define TSQ_ENGINE_CORE_MACRO_H
 
@@ -32,6 +35,10 @@ class Macro {
   virtual int Execute() = 0;
 
   int WriteOutput(std::string_view text);
+  // Delivers `text` and then a line feed that is the macro's own (the end of
+  // the header line SET COOKIE writes): at the top level of a header file
+  // the text's own line ends become blanks (WriteResult), this one stays.
+  int WriteLine(std::string_view text);
   void SetParam(int index, Field field) {
     Params[index] = field.text();
     Fields[index] = std::move(field);

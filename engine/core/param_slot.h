@@ -9,9 +9,10 @@
 // every piece tagged d is gone before depth d closes. Adjacent pieces of one
 // depth are kept as one run, so a field is assembled with one copy.
 //
-// Each piece is literal (the template's own text) or data (delivered by a
-// nested macro); a taken run keeps that distinction as a Field (see
-// field.h: data never gives a field its structure).
+// Each piece is literal (the template's own text, a block part's text
+// included) or data (a nested macro's result, BR and BL included); a taken
+// run keeps that distinction as a Field (see field.h: data never gives a
+// field its structure). Nothing turns data back into literal text.
 #ifndef TSQ_ENGINE_CORE_PARAM_SLOT_H
 #define TSQ_ENGINE_CORE_PARAM_SLOT_H
 

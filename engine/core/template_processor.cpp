@@ -13,7 +13,8 @@
 
 namespace tsq {
 
-TemplateProcessor::TemplateProcessor(Mode mode) : Window(new char[kWindowSize + 1]) {
+TemplateProcessor::TemplateProcessor(Mode mode)
+    : Window(new char[kWindowSize + 1]), header_(mode == Mode::Header) {
   Window[0] = '\0';
   if (mode == Mode::Template) {
     // The type may have been set from request text: it stays one header line.
@@ -45,6 +46,16 @@ bool TemplateProcessor::WriteText(std::string_view text) {
   ReportError(2, "Output File Not Found, looking for %s, make sure the directory listed exists",
               OutputFile.c_str());
   return false;
+}
+
+bool TemplateProcessor::WriteResult(std::string_view text) {
+  if (!header_) return WriteText(text);
+  // Security: response splitting. A value such as "x\r\nLocation: ..." in a
+  // header line stays on that line.
+  std::string line(text);
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  return WriteText(line);
 }
 
 void TemplateProcessor::ClearSlots() {
@@ -102,8 +113,9 @@ int TemplateProcessor::RunFile(const LocatedFile& located, bool header) {
   if (located.refused || !file_.Open(path)) {
     // A header file's output is the response header: the HTML notice there
     // would break it (and carry the requested name, line ends included, into
-    // the header lines). It is reported and shown on the debug screen only.
-    if (!header) {
+    // the header lines). It is reported and shown on the debug screen only;
+    // so is a page a CHECK in the header file could not find.
+    if (!header && !header_) {
       platform::WriteStdout(
           "<h1>404 Not Found</h1>Tessarine could not locate the specified template ");
       platform::WriteStdout("Tried to open: " + EscapeHtml(path));

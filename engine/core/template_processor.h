@@ -51,6 +51,12 @@ class TemplateProcessor {
   // The one way plain text leaves the processor. False when the output file
   // cannot be opened (reported, the text is lost).
   bool WriteText(std::string_view text);
+  // A macro's result at the top level, through WriteText. In header mode
+  // what this processor writes is the response header, and a result may
+  // carry request text: its carriage returns and line feeds become blanks,
+  // so that it can neither add header lines nor end the header. Only the
+  // header file's own text (and a macro's own line end, WriteLine) ends lines.
+  bool WriteResult(std::string_view text);
 
   // The scanner, called with Position just after an opening "[[". Returns
   // the index after the macro's closing "]]", or -1 or -2.
@@ -90,6 +96,7 @@ class TemplateProcessor {
   int ScanInPlaceOfBlock(int depth, int parentSlot);
 
   platform::TextReader file_;
+  bool header_ = false;  // header mode: the output is the response header
   bool compiled_ = false;
   bool lastReadFilled_ = false;
   int scanNesting_ = 0;  // Scan calls in progress, blocks included

@@ -24,15 +24,17 @@ long long VariableInteger(std::string_view text) {
 enum class ArithmeticFault { None, DivisionByZero, Overflow };
 
 int CompoundAssign(FunctionChain& chain) {
-  const std::vector<std::string>& pieces = chain.Arguments;
-  const std::string& target = pieces[0];
+  const std::vector<Field>& pieces = chain.Arguments;
+  const Field& target = pieces[0];
   // The name ends with the operator character; a name that holds "+"
   // anywhere adds, else "-" subtracts, else "*" multiplies, else it divides.
-  const char op = target.find('+') != std::string::npos   ? '+'
-                  : target.find('-') != std::string::npos ? '-'
-                  : target.find('*') != std::string::npos ? '*'
-                                                          : '/';
-  const std::string name = target.substr(0, target.size() - 1);
+  // Only the template's own characters count: a "-" in a variable name that
+  // a nested macro delivered does not turn an addition into a subtraction.
+  const char op = target.FindLiteral('+') != std::string::npos   ? '+'
+                  : target.FindLiteral('-') != std::string::npos ? '-'
+                  : target.FindLiteral('*') != std::string::npos ? '*'
+                                                                 : '/';
+  const std::string name = target.text().substr(0, target.size() - 1);
   // From here on the chain stores (its later items are plain assignments)
   // and writes nothing to the page, whatever this item's outcome.
   chain.Name = "SETVAR";
@@ -41,9 +43,9 @@ int CompoundAssign(FunctionChain& chain) {
                 name.c_str());
     return -1;
   }
-  const long long operand = pieces.size() >= 2 ? VariableInteger(pieces[1]) : 0;
+  const long long operand = pieces.size() >= 2 ? VariableInteger(pieces[1].text()) : 0;
   VariableScope scope;
-  if (pieces.size() == 3) scope.group = pieces[2];
+  if (pieces.size() == 3) scope.group = pieces[2].text();
 
   // One read-modify-write in the store, so that concurrent requests adding
   // to one global variable lose no update.
@@ -87,16 +89,18 @@ int CompoundAssign(FunctionChain& chain) {
 }
 
 int StoreVariable(const FunctionChain& chain) {
-  const std::vector<std::string>& pieces = chain.Arguments;
+  // The pieces were cut at literal "=" only (function_chain.h): a value that
+  // a nested macro delivered never adds a group or another variable.
+  const std::vector<Field>& pieces = chain.Arguments;
   if (pieces.size() > 3) {
     ReportError(3, "Can't set variable %s -- Wrong number of arguments: needs 2 or 3",
-                pieces[1].c_str());
+                pieces[1].text().c_str());
     return -1;
   }
   VariableScope scope;
-  if (pieces.size() == 3) scope.group = pieces[2];
-  const std::string text = pieces.size() >= 2 ? pieces[1] : std::string();
-  if (!WriteVariable(scope, pieces[0], text)) {
+  if (pieces.size() == 3) scope.group = pieces[2].text();
+  const std::string text = pieces.size() >= 2 ? pieces[1].text() : std::string();
+  if (!WriteVariable(scope, pieces[0].text(), text)) {
     ReportError(2, "Unable to set variable");
     return -1;
   }
@@ -104,7 +108,7 @@ int StoreVariable(const FunctionChain& chain) {
 }
 
 int DeleteVariableGroup(const FunctionChain& chain) {
-  if (!DeleteGroup(chain.Arguments[0]))
+  if (!DeleteGroup(chain.Arguments[0].text()))
     ReportError(2,
                 "Unable to delete global variable, if you are running Windows NT, you must "
                 "delete subkey explicitly");
@@ -120,8 +124,9 @@ int WriteConfigValue(const FunctionChain& chain) {
   }
   // "Name" alone (or "Name=", whose empty piece is dropped) writes an empty
   // text: the one way a template can clear a stored value.
-  const std::string& name = chain.Arguments[0];
-  const std::string text = chain.Arguments.size() >= 2 ? chain.Arguments[1] : std::string();
+  const std::string& name = chain.Arguments[0].text();
+  const std::string text =
+      chain.Arguments.size() >= 2 ? chain.Arguments[1].text() : std::string();
   if (!store.SetValue(key, name, text)) {
     ReportError(2, "Unable to set %s to %s in the configuration registry", name.c_str(),
                 text.c_str());

@@ -15,10 +15,12 @@ enum class ChainOperation { None, GetVar, SetVar, DelVar, ConfigVar };
 ChainOperation OperationOfName(std::string_view name);
 
 // Applies the chain's operation to its current item, whose pieces are
-// (name, value, group): GETVAR adds, subtracts, multiplies or divides a
-// variable in one atomic step and turns the chain into a SETVAR chain;
-// SETVAR stores a variable; DELVAR deletes a global group; CONFIGVAR writes
-// a stored configuration value. Returns the item's status.
+// (name, value, group), cut at the item's literal "=" only (a value that a
+// nested macro delivered stays one piece, "=" and all): GETVAR adds,
+// subtracts, multiplies or divides a variable in one atomic step and turns
+// the chain into a SETVAR chain; SETVAR stores a variable; DELVAR deletes a
+// global group; CONFIGVAR writes a stored configuration value. Returns the
+// item's status.
 int ApplyChainOperation(FunctionChain& chain, ChainOperation operation);
 
 }  // namespace tsq

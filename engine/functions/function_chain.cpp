@@ -1,6 +1,6 @@
 #include "engine/functions/function_chain.h"
 
-#include <optional>
+#include <utility>
 
 #include "engine/core/error_reporter.h"
 #include "engine/core/macro.h"
@@ -10,14 +10,14 @@
 
 namespace tsq {
 
-FunctionChain::FunctionChain(Macro* owner, std::string_view text, std::string_view value,
+FunctionChain::FunctionChain(Macro* owner, Field text, std::string_view value,
                              std::string_view name)
-    : Text(text), Value(value), Name(name), Owner(owner) {}
+    : Text(std::move(text)), Value(value), Name(name), Owner(owner) {}
 
 TemplateProcessor& FunctionChain::Processor() const { return *Owner->Processor; }
 
 int FunctionChain::RefuseLongResult() const {
-  std::string name = Arguments.empty() ? std::string() : Arguments[0];
+  std::string name = Arguments.empty() ? std::string() : Arguments[0].text();
   for (char& c : name)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   ReportError(2, "Function %s result longer than %zu characters refused", name.c_str(),
@@ -28,9 +28,9 @@ int FunctionChain::RefuseLongResult() const {
 int FunctionChain::Run() {
   int status = 0;
   bool replaced = false;
-  std::optional<std::string_view> rest(Text);
-  while (rest) {
-    Item = std::string(NextToken(rest, "|"));
+  // Items end at a literal "|" only; a "|" inside delivered data is text.
+  for (Field& item : Text.SplitLiteral('|')) {
+    Item = std::move(item);
     status = Dispatch();
     if (status == -2) replaced = true;
   }
@@ -45,22 +45,28 @@ int FunctionChain::Run() {
 
 int FunctionChain::SplitArguments() {
   Arguments.clear();
-  if (Item.empty() || Item[0] == '=') return 0;
-  std::string piece;
+  const std::string& item = Item.text();
+  if (item.empty() || (item[0] == '=' && !Item.IsData(0))) return 0;
+  Field piece;
   auto finish = [&] {
     if (!piece.empty() && static_cast<int>(Arguments.size()) < kMaxItemPieces)
-      Arguments.push_back(piece);
-    piece.clear();
+      Arguments.push_back(std::move(piece));
+    piece = Field();
   };
-  for (size_t i = 0; i < Item.size(); ++i) {
-    char c = Item[i];
-    if (c == '\\' && i + 1 < Item.size() && Item[i + 1] == '=') {
-      piece += '=';
+  // Separators and the escape are literal characters only: data is copied
+  // into the piece it stands in, "=" and "\=" included.
+  for (size_t i = 0; i < item.size(); ++i) {
+    const std::string_view c(&item[i], 1);
+    if (Item.IsData(i)) {
+      piece.AppendData(c);
+    } else if (c[0] == '\\' && i + 1 < item.size() && item[i + 1] == '=' &&
+               !Item.IsData(i + 1)) {
+      piece.AppendLiteral("=");
       ++i;
-    } else if (c == '=') {
+    } else if (c[0] == '=') {
       finish();
     } else {
-      piece += c;
+      piece.AppendLiteral(c);
     }
   }
   finish();
@@ -72,7 +78,7 @@ int FunctionChain::Dispatch() {
     ReportError(3, "Function arguments given without a function name attached");
     return -1;
   }
-  ValueFunction function = FindValueFunction(Arguments[0]);
+  ValueFunction function = FindValueFunction(Arguments[0].text());
   int status = function ? function(*this) : 0;
   if (status == kItemComplete) return 0;
   if (status != 0) return status;

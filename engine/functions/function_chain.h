@@ -9,6 +9,12 @@
 //  - Every item runs in order, whatever the items before it returned; names
 //    compare without regard to case, and a name that is no function leaves
 //    the value as it is.
+//  - Only literal characters (the template's own text) give a function text
+//    its structure: a "|", "=" or "\=" that a nested macro delivered (a
+//    query value, a cookie, a variable...) is data and stays in its item or
+//    argument as text (field.h). So CONVERT=[[GETDATA:a]]=x has two
+//    arguments whatever the value of a holds, and a value "x|CHECK=y" adds
+//    no item.
 // Status of an item, of a chain and of a macro: 0 done, -1 failed after a
 // report, -2 the page was replaced (a failed CHECK) and the run must stop.
 // The chain writes its final value through its owner's WriteOutput unless
@@ -19,6 +25,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/field.h"
 
 namespace tsq {
 
@@ -38,8 +46,9 @@ constexpr int kMaxItemPieces = 31;
 
 class FunctionChain {
  public:
-  FunctionChain(Macro* owner, std::string_view text, std::string_view value,
-                std::string_view name);
+  // `text` keeps which of its characters are data (a macro's field); a plain
+  // string is all literal.
+  FunctionChain(Macro* owner, Field text, std::string_view value, std::string_view name);
 
   int Run();
   int Dispatch();
@@ -48,7 +57,7 @@ class FunctionChain {
   // The item's arguments after the function name: Arg(1) is the first;
   // nullptr when absent.
   const std::string* Arg(size_t index) const {
-    return index < Arguments.size() ? &Arguments[index] : nullptr;
+    return index < Arguments.size() ? &Arguments[index].text() : nullptr;
   }
   size_t ArgumentCount() const { return Arguments.empty() ? 0 : Arguments.size() - 1; }
   // Replaces every occurrence of `search` in Value, left to right without
@@ -60,9 +69,11 @@ class FunctionChain {
   // (level 2) and returns -1; Value is left as it is.
   int RefuseLongResult() const;
 
-  std::vector<std::string> Arguments;  // [0] the function name, then its arguments
-  std::string Item;
-  std::string Text;
+  // [0] the function name, then its arguments; each piece keeps its data
+  // characters, which the chain operations must not read as structure.
+  std::vector<Field> Arguments;
+  Field Item;
+  Field Text;
   std::string Value;
   std::string Name;
   Macro* Owner;

@@ -64,7 +64,7 @@ int GetDataMacro::Execute() {
     ReportError(2, "GetData Variable %s, not found", name.c_str());
     return -1;
   }
-  FunctionChain chain(this, functions, match.value, name);
+  FunctionChain chain(this, Fields[2], match.value, name);
   return chain.Run() == -2 ? -2 : 0;
 }
 

@@ -57,20 +57,38 @@ bool CompareTexts(Op op, std::string_view left, std::string_view right) {
   return false;
 }
 
+// The field without its blanks, tabs and line feeds, data kept as data.
+Field WithoutBlanks(const Field& field) {
+  Field out;
+  const std::string& text = field.text();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ' || text[i] == '\t' || text[i] == '\n') continue;
+    std::string_view c(&text[i], 1);
+    if (field.IsData(i))
+      out.AppendData(c);
+    else
+      out.AppendLiteral(c);
+  }
+  return out;
+}
+
 }  // namespace
 
 int BooleanExpression::Evaluate() {
-  StripBlanks(text_);
-  if (text_.empty()) return 0;
-  if (text_ == "1" || EqualsNoCase(text_, "TRUE")) return 1;
-  if (text_ == "0" || EqualsNoCase(text_, "FALSE")) return 0;
-  std::string_view text(text_);
+  const Field field = WithoutBlanks(text_);
+  const std::string& text = field.text();
+  if (text.empty()) return 0;
+  if (text == "1" || EqualsNoCase(text, "TRUE")) return 1;
+  if (text == "0" || EqualsNoCase(text, "FALSE")) return 0;
   for (size_t at = 0; at < text.size(); ++at) {
     for (const OpText& candidate : kOperators) {
       size_t length = strlen(candidate.text);
       if (text.compare(at, length, candidate.text) != 0) continue;
-      std::string_view left = text.substr(0, at);
-      std::string_view right = text.substr(at + length);
+      // Security: an operator is the template's own text; the same
+      // characters delivered by a nested macro are part of an operand.
+      if (!field.IsLiteralRange(at, length)) continue;
+      std::string_view left = std::string_view(text).substr(0, at);
+      std::string_view right = std::string_view(text).substr(at + length);
       double leftValue, rightValue;
       bool numeric = IsNumeric(left, &leftValue) & IsNumeric(right, &rightValue);
       return numeric ? CompareNumbers(candidate.op, leftValue, rightValue)

@@ -29,7 +29,7 @@ int EvalMacro::Math() {
     ReportError(2, "EVAL MATH macro has been turned off, consult your sysadmin for details");
     return -1;
   }
-  MathResult result = MathExpression().Evaluate(Params[2]);
+  MathResult result = MathExpression().Evaluate(Fields[2]);
   if (!result.value) {
     // An expression without a value writes nothing; the author sees why on
     // the debug screen.
@@ -38,12 +38,12 @@ int EvalMacro::Math() {
   }
   std::string text = FormatNumber(*result.value);
   if (Params[3].empty()) return WriteOutput(text);
-  FunctionChain chain(this, Params[3], text, "");
+  FunctionChain chain(this, Fields[3], text, "");
   return chain.Run() == -2 ? -2 : 0;
 }
 
 int EvalMacro::Bool() {
-  return WriteOutput(BooleanExpression(Params[2]).Evaluate() ? "1" : "0");
+  return WriteOutput(BooleanExpression(Fields[2]).Evaluate() ? "1" : "0");
 }
 
 }  // namespace tsq

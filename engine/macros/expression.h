@@ -1,5 +1,15 @@
-// The two expression evaluators of the template language. Operands are
-// literal text by the time they are evaluated (nested macros ran first).
+// The two expression evaluators of the template language. They work on a
+// macro field after its nested macros ran: a Field, which knows which of its
+// characters a nested macro delivered.
+//
+// Data is an operand, never an operator (field.h): operators, parentheses
+// and the blanks between tokens are found among the literal characters only,
+// and a data run joins the literal text next to it into one operand. So
+// "[[GETDATA::VAR=i]]<3" compares the variable with 3, while a query value
+// "1||1" or "2*3" is one operand: as a condition "1||1" has no operator and
+// is false; in arithmetic an operand that holds data must read wholly as a
+// decimal number (blanks around it allowed), otherwise the whole expression
+// is a "Syntax Error" and its data is never evaluated.
 //
 // Conditions (BooleanExpression): blanks, tabs and line feeds are removed;
 // "1"/"TRUE" and "0"/"FALSE" (any case) are constants; otherwise the first
@@ -21,17 +31,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "engine/core/field.h"
 
 namespace tsq {
 
 class BooleanExpression {
  public:
-  explicit BooleanExpression(std::string_view text) : text_(text) {}
+  explicit BooleanExpression(Field text) : text_(std::move(text)) {}
   // 1 (true) or 0 (false); every text is a valid condition.
   int Evaluate();
 
  private:
-  std::string text_;
+  Field text_;
 };
 
 struct MathResult {
@@ -41,7 +54,7 @@ struct MathResult {
 
 class MathExpression {
  public:
-  MathResult Evaluate(std::string_view text);
+  MathResult Evaluate(const Field& text);
 };
 
 // The text EVAL MATH writes for a value: "0" below 1e-35 in magnitude,

@@ -8,10 +8,12 @@
 
 namespace tsq {
 
-double DecimalReading(std::string_view text) {
+namespace {
+
+// Length of the decimal number (sign, digits, point, exponent) that starts
+// `text`; 0 when none does.
+size_t NumberLength(std::string_view text) {
   size_t i = 0;
-  while (i < text.size() && isspace(static_cast<unsigned char>(text[i]))) ++i;
-  size_t start = i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   size_t digits = 0;
   while (i < text.size() && isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
@@ -28,8 +30,35 @@ double DecimalReading(std::string_view text) {
       while (i < text.size() && isdigit(static_cast<unsigned char>(text[i]))) ++i;
     }
   }
-  std::string number(text.substr(start, i - start));
-  return strtod(number.c_str(), nullptr);
+  return i;
+}
+
+double ReadNumber(std::string_view number) {
+  return strtod(std::string(number).c_str(), nullptr);
+}
+
+bool IsSpace(char c) { return isspace(static_cast<unsigned char>(c)) != 0; }
+
+// An operand that holds data must be a whole decimal number, blanks around
+// it allowed: "12", " -3.5 ", "1e5". Anything else ("2*3", "1 2", "x5") is
+// refused.
+bool ReadWholeNumber(std::string_view text, double* value) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  size_t length = NumberLength(text);
+  if (length == 0 || length != text.size()) return false;
+  *value = ReadNumber(text);
+  return true;
+}
+
+}  // namespace
+
+double DecimalReading(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  text.remove_prefix(i);
+  size_t length = NumberLength(text);
+  return length == 0 ? 0 : ReadNumber(text.substr(0, length));
 }
 
 namespace {
@@ -45,11 +74,44 @@ constexpr int kMaxNesting = 200;
 
 enum class TokenKind { None, Operator, Name, Number };
 
+// Names and numbers run up to one of these literal characters (or the end).
+bool EndsToken(char c) { return strchr(" +-/*%^=()\t\r", c) != nullptr; }
+bool IsOperatorChar(char c) { return c != '\0' && strchr("+-*/%^=()", c) != nullptr; }
+
+// True when every operand that holds data reads wholly as a number. An
+// operand runs from a character that is no literal blank or operator to the
+// next literal character that ends a token, as the tokens are read.
+bool DataOperandsAreNumbers(const Field& field) {
+  if (!field.HasData()) return true;
+  const std::string& text = field.text();
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!field.IsData(i) && (IsSpace(text[i]) || EndsToken(text[i]) || IsOperatorChar(text[i]))) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    bool data = false;
+    while (end < text.size() && (field.IsData(end) || !EndsToken(text[end]))) {
+      data = data || field.IsData(end);
+      ++end;
+    }
+    double value;
+    if (data && !ReadWholeNumber(std::string_view(text).substr(i, end - i), &value)) return false;
+    i = end;
+  }
+  return true;
+}
+
 class Parser {
  public:
-  explicit Parser(std::string_view text) : text_(text) { Next(); }
+  explicit Parser(const Field& field) : field_(field), text_(field.text()) { Next(); }
 
   MathResult Run() {
+    // Security: data is an operand, never an operator or a name. An
+    // expression with a data operand that is no number is refused whole,
+    // before any of it is evaluated.
+    if (!DataOperandsAreNumbers(field_)) return {std::nullopt, kSyntaxError};
     if (kind_ == TokenKind::None && AtEnd()) return {std::nullopt, kNoExpression};
     std::optional<double> value = Expression();
     if (!value) return {std::nullopt, error_ ? error_ : kSyntaxError};
@@ -62,25 +124,38 @@ class Parser {
   bool IsOperator(char op) const { return kind_ == TokenKind::Operator && token_[0] == op; }
 
   void Next() {
-    while (!AtEnd() && isspace(static_cast<unsigned char>(text_[cursor_]))) ++cursor_;
+    while (!AtEnd() && !field_.IsData(cursor_) && IsSpace(text_[cursor_])) ++cursor_;
     token_.clear();
     kind_ = TokenKind::None;
+    numberValue_ = 0;
     if (AtEnd()) return;
+    const bool data = field_.IsData(cursor_);
     unsigned char c = static_cast<unsigned char>(text_[cursor_]);
-    if (strchr("+-*/%^=()", c)) {
+    if (!data && IsOperatorChar(static_cast<char>(c))) {
       token_ = static_cast<char>(c);
       kind_ = TokenKind::Operator;
       ++cursor_;
       return;
     }
-    if (!isalpha(c) && !isdigit(c)) return;
-    kind_ = isalpha(c) ? TokenKind::Name : TokenKind::Number;
-    // Names and numbers run to the next operator, blank, tab, carriage
-    // return or the end; tokens are read whole, however long.
+    if (!data && !isalpha(c) && !isdigit(c)) return;
+    // Names and numbers run to the next literal operator, blank, tab,
+    // carriage return or the end; tokens are read whole, however long. Data
+    // never ends a token: it is part of the operand it stands in.
     size_t end = cursor_;
-    while (end < text_.size() && !strchr(" +-/*%^=()\t\r", text_[end])) ++end;
+    bool hasData = false;
+    while (end < text_.size() && (field_.IsData(end) || !EndsToken(text_[end]))) {
+      hasData = hasData || field_.IsData(end);
+      ++end;
+    }
     token_ = std::string(text_.substr(cursor_, end - cursor_));
     cursor_ = end;
+    if (hasData) {
+      // DataOperandsAreNumbers has vouched for it.
+      kind_ = ReadWholeNumber(token_, &numberValue_) ? TokenKind::Number : TokenKind::None;
+      return;
+    }
+    kind_ = isalpha(c) ? TokenKind::Name : TokenKind::Number;
+    if (kind_ == TokenKind::Number) numberValue_ = DecimalReading(token_);
   }
 
   std::optional<double> Fail(const char* error) {
@@ -176,17 +251,19 @@ class Parser {
       return inner;
     }
     if (kind_ == TokenKind::Number) {
-      double value = DecimalReading(token_);
+      double value = numberValue_;
       Next();
       return value;
     }
     return std::nullopt;
   }
 
+  const Field& field_;
   std::string_view text_;
   size_t cursor_ = 0;
   std::string token_;
   TokenKind kind_ = TokenKind::None;
+  double numberValue_ = 0;  // a number token's value
   int depth_ = 0;
   int open_ = 0;  // parentheses open around the current token
   const char* error_ = nullptr;
@@ -194,7 +271,7 @@ class Parser {
 
 }  // namespace
 
-MathResult MathExpression::Evaluate(std::string_view text) { return Parser(text).Run(); }
+MathResult MathExpression::Evaluate(const Field& text) { return Parser(text).Run(); }
 
 std::string FormatNumber(double value) {
   if (std::fabs(value) < 1e-35) return "0";

@@ -27,8 +27,8 @@ int SetMacro::Execute() {
   if (EqualsNoCase(form, "COOKIE")) return Cookie();
   if (EqualsNoCase(form, "VARIABLE") || EqualsNoCase(form, "VAR")) return Variable();
   if (EqualsNoCase(form, "DELETE") || EqualsNoCase(form, "DEL"))
-    return RunChain(text, "", "DELVAR");
-  if (EqualsNoCase(form, "CONFIG")) return RunChain(text, "", "CONFIGVAR");
+    return RunChain(Fields[2], "", "DELVAR");
+  if (EqualsNoCase(form, "CONFIG")) return RunChain(Fields[2], "", "CONFIGVAR");
   // A new database, or a new way of reaching databases: the next database
   // macro connects afresh.
   if (gConfig.ApplyRequestSetting(form, text) &&
@@ -47,35 +47,39 @@ int SetMacro::Cookie() {
   std::string cookie = Params[2];
   for (char& c : cookie)
     if (c == '\n' || c == '\r') c = ' ';
-  std::string line = "Set-Cookie: " + cookie + "\n";
-  // A cookie that cannot be sent is reported, not dropped silently.
-  if (line.size() + 1 > kCookieLineLimit) {
+  std::string line = "Set-Cookie: " + cookie;
+  // A cookie that cannot be sent is reported, not dropped silently. The
+  // limit counts the line feed and the zero.
+  if (line.size() + 2 > kCookieLineLimit) {
     ReportError(2, "Cookie longer than %zu bytes not sent", kCookieLineLimit - 1);
     return -1;
   }
-  return WriteOutput(line) == 0 ? 0 : -1;
+  return WriteLine(line) == 0 ? 0 : -1;
 }
 
 int SetMacro::Variable() {
-  std::string text = Params[2];
+  // Security: the operators come from the template's own text; a value that a
+  // nested macro delivered ("1+=2", "~group", "x=1=group") is data.
+  const Field& text = Fields[2];
   static const char* const kCompound[] = {"+=", "-=", "*=", "/="};
   for (const char* op : kCompound) {
-    if (text.find(op) == std::string::npos) continue;
+    if (text.FindLiteral(op) == std::string::npos) continue;
     // The name runs to the first character of the operator ("+" or "=").
-    std::string name = text.substr(0, text.find_first_of(op));
+    std::string name = text.text().substr(0, text.FindFirstLiteralOf(op));
     StripBlanks(name);
     return RunChain(text, name, "GETVAR");
   }
-  if (size_t tilde = text.find('~'); tilde != std::string::npos) {
-    text.erase(tilde, 1);
-    return RunChain(text, "", "DELVAR");
+  if (size_t tilde = text.FindLiteral('~'); tilde != std::string::npos) {
+    Field group = text;
+    group.Erase(tilde, 1);
+    return RunChain(group, "", "DELVAR");
   }
-  std::string name = text.substr(0, text.find('='));
+  std::string name = text.text().substr(0, text.FindLiteral('='));
   StripBlanks(name);
   return RunChain(text, name, "SETVAR");
 }
 
-int SetMacro::RunChain(std::string_view text, std::string_view value,
+int SetMacro::RunChain(const Field& text, std::string_view value,
                        std::string_view operation) {
   FunctionChain chain(this, text, value, operation);
   return chain.Run() == -2 ? -2 : 0;

@@ -43,6 +43,7 @@ printf 'Posted page\n' >"$SITE/posted.tsq"
 # Two header lines; the last line feed becomes a blank, the engine ends it.
 printf 'X-Tessarine-Test: e2e\nX-Tessarine-Second: two\n' >"$SITE/header.tsq"
 printf 'Page after the header\n' >"$SITE/with-header.tsq"
+printf 'X-Name: [[GETDATA:name]]\n' >"$SITE/named-header.tsq"
 
 # --- The server ------------------------------------------------------------
 if ! tsq_start_server; then
@@ -126,6 +127,17 @@ expect "Content-Type is the DefaultType" equals "$(header Content-Type)" "$CONTE
 expect "body is the template" body_starts_with "Page after the header"
 expect "header lines stay out of the body" eval '! body_has X-Tessarine-Test'
 verdict "header file"
+
+# A query value written into a header line stays on that line: its line
+# ends become blanks, so it can neither add a status or a redirection nor end
+# the header. (Posted: the server itself refuses line ends in a URL.)
+fetch "$BASE" --data 'template=with-header.tsq&headerfile=named-header.tsq&name=a%0D%0AStatus:%20302%0D%0ALocation:%20http://evil/%0D%0A%0D%0Ainjected'
+expect "status 200" equals "$STATUS" 200
+expect "no Location header" equals "$(header Location)" ""
+expect "the value stays in its header line" \
+  equals "$(header X-Name)" "a  Status: 302  Location: http://evil/    injected"
+expect "body is the template" body_starts_with "Page after the header"
+verdict "header file with request text"
 
 # A special query is answered without a template.
 fetch "$BASE?VERSION"

@@ -17,7 +17,11 @@ const std::string& WorkDir() {
   static const std::string dir = [] {
     char name[] = "/tmp/tsqfuzz-XXXXXX";
     const char* made = mkdtemp(name);
-    return std::string(made ? made : "/tmp");
+    std::string path = made ? made : "/tmp";
+    // SET and the variable functions reach the store: this process's own,
+    // never the system store. Set before the engine first opens one.
+    setenv("TESSARINE_REGISTRY", (path + "/registry.db").c_str(), 1);
+    return path;
   }();
   return dir;
 }
@@ -35,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::WriteWholeFile(source, std::string_view(reinterpret_cast<const char*>(data), size));
   platform::RemoveFile(output);
   tsq::gConfig = tsq::Config{};
+  tsq::gMacroSwitches = 0;
   tsq::gConfig.LogDir = dir;
   tsq::gConfig.AbsolutePath = dir;
   tsq::gConfig.MaxLoop = 5;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/marked_field.h"
+
 namespace {
 
 TEST(BooleanExpression, Table) {
@@ -69,6 +71,49 @@ TEST(MathExpression, HostileInputsStaySafe) {
   tsq::MathResult power = tsq::MathExpression().Evaluate("2^1000000000");
   ASSERT_TRUE(power.value);
   EXPECT_EQ(tsq::FormatNumber(*power.value), "inf");
+}
+
+// Braces mark what a nested macro delivered (marked_field.h): data is an
+// operand and joins the literal text next to it.
+TEST(BooleanExpression, DeliveredDataIsNeverAnOperator) {
+  struct Case {
+    const char* condition;
+    int result;
+  };
+  const Case cases[] = {
+      {"{1||1}", 0},     {"{0||1}=0||1", 1},  {"{a=a}", 0},        {"{a}=a", 1},
+      {"{2}<3", 1},      {"{5}<3", 0},        {"x{y}=xy", 1},      {"{x}y={x}y", 1},
+      {"a{!}=b", 0},     {"a{!}=a!", 1},      {"{1}", 1},          {"{true}", 1},
+      {"{ 1 }", 1},      {"{>}", 0},          {"{1>}0", 0},        {"{1}>{0}", 1},
+      {"a{=}=a=", 1},    {"{}=", 1},          {"{a&&b}||0", 1},    {"{}||{}", 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tsq::BooleanExpression(tsqtest::MarkedField(c.condition)).Evaluate(), c.result)
+        << c.condition;
+}
+
+TEST(MathExpression, DataOperandMustBeAWholeNumber) {
+  struct Case {
+    const char* expression;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"{5}+1", "6"},          {"{-5}+1", "-4"},        {"{ 2.5 }*2", "5"},
+      {"{1e3}", "1000"},       {"{.5}*2", "1"},         {"1{0}*2", "20"},
+      {"({2})^{3}", "8"},      {"{2}{3}", "23"},        {"1{e3}", "1000"},
+      {"{2*3}+1", "Syntax Error"},  {"{1+1}", "Syntax Error"},  {"x{5}", "Syntax Error"},
+      {"{5}x", "Syntax Error"},     {"{abc}", "Syntax Error"},  {"{ }", "Syntax Error"},
+      {"{1 2}", "Syntax Error"},    {"{(1)}", "Syntax Error"},  {"{7abc}", "Syntax Error"},
+      // Refused wherever it stands, even after the point where evaluation
+      // would stop quietly.
+      {"3 {x}", "Syntax Error"},    {"1+2 4 {2^2}", "Syntax Error"},
+      {"{}", "No Expression Present"},
+  };
+  for (const Case& c : cases) {
+    tsq::MathResult result = tsq::MathExpression().Evaluate(tsqtest::MarkedField(c.expression));
+    std::string text = result.value ? tsq::FormatNumber(*result.value) : result.error;
+    EXPECT_EQ(text, c.text) << c.expression;
+  }
 }
 
 TEST(FormatNumber, KeepsEveryDigitOrSwitchesForm) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/marked_field.h"
+
 namespace {
 
 TEST(ParamSlot, TrailingRunBelongsToInnermostDepth) {
@@ -27,6 +29,42 @@ TEST(ParamSlot, RemoveDropsOnlyTheTrailingRun) {
   slot.Remove(1);
   slot.Remove(2);
   EXPECT_EQ(slot.Take(0), "keep");
+}
+
+// What a nested macro delivered stays marked as data in the field its
+// enclosing macro takes, wherever the run boundaries fall.
+TEST(ParamSlot, TakeKeepsDeliveredDataAcrossNesting) {
+  using tsqtest::Marked;
+  tsq::ParamSlot slot;
+  slot.Append("x=", 0);
+  slot.Append("in=", 1);
+  slot.Append("a|b", 2, /*data=*/true);       // the innermost macro's result
+  EXPECT_EQ(Marked(slot.Take(2)), "{a|b}");
+  slot.Append("|c", 1);
+  EXPECT_EQ(Marked(slot.Take(1)), "in=|c");  // what was taken is gone
+  slot.Append("1|", 0, /*data=*/true);       // the middle macro's result
+  slot.Append("2", 0, /*data=*/true);
+  slot.Append("|y", 0);
+  EXPECT_EQ(Marked(slot.Take(0)), "x={1|2}|y");
+  EXPECT_TRUE(slot.Empty());
+}
+
+TEST(ParamSlot, DataOfADroppedRunDoesNotLeakIntoLaterText) {
+  using tsqtest::Marked;
+  tsq::ParamSlot slot;
+  slot.Append("a", 0, /*data=*/true);
+  slot.Append("b", 1, /*data=*/true);  // touches the outer run's data
+  EXPECT_EQ(slot.RunLength(1), 1u);
+  EXPECT_EQ(Marked(slot.Take(1)), "{b}");
+  slot.Append("=", 1);
+  slot.Append("zz", 1, /*data=*/true);
+  slot.Remove(1);
+  slot.Append("=c", 0);
+  EXPECT_EQ(Marked(slot.Take(0)), "{a}=c");
+  slot.Append("q", 0, /*data=*/true);
+  slot.Clear();
+  slot.Append("=", 0);
+  EXPECT_EQ(Marked(slot.Take(0)), "=");
 }
 
 }  // namespace

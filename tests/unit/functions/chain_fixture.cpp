@@ -31,7 +31,7 @@ void ChainTest::SetUp() {
 
 void ChainTest::TearDown() { processor_.reset(); }
 
-ChainResult ChainTest::RunChain(const std::string& value, const std::string& functions,
+ChainResult ChainTest::RunChain(const std::string& value, const tsq::Field& functions,
                                 const std::string& name) {
   std::remove((dir_.path() + "/error_log.tsq").c_str());
   OwnerMacro owner;

@@ -11,6 +11,7 @@
 
 #include "support/program_run.h"
 
+#include "engine/core/field.h"
 #include "engine/core/template_processor.h"
 
 namespace tsqtest {
@@ -28,7 +29,7 @@ class ChainTest : public ::testing::Test {
 
   // Runs `functions` on `value`; `name` is the chain's name (the GETDATA
   // variable, or an operation).
-  ChainResult RunChain(const std::string& value, const std::string& functions,
+  ChainResult RunChain(const std::string& value, const tsq::Field& functions,
                        const std::string& name = "");
   // The levels whose per-request error file exists.
   std::vector<int> LevelsReported() const;

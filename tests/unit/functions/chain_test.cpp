@@ -3,14 +3,21 @@
 #include "chain_fixture.h"
 
 #include "engine/functions/function_chain.h"
+#include "support/marked_field.h"
 
 namespace tsqtest {
 namespace {
 
 struct SplitCase {
-  std::string item;
-  std::vector<std::string> pieces;
+  std::string item;                 // data in braces (marked_field.h)
+  std::vector<std::string> pieces;  // likewise
 };
+
+std::vector<std::string> MarkedArguments(const tsq::FunctionChain& chain) {
+  std::vector<std::string> pieces;
+  for (const tsq::Field& piece : chain.Arguments) pieces.push_back(Marked(piece));
+  return pieces;
+}
 
 TEST(SplitArguments, CutsAtUnescapedEqualsAndDropsEmptyPieces) {
   const SplitCase cases[] = {
@@ -23,19 +30,28 @@ TEST(SplitArguments, CutsAtUnescapedEqualsAndDropsEmptyPieces) {
       {"X=a=", {"X", "a"}},
       {"=x", {}},
       {"", {}},
+      // What a nested macro delivered is never a separator nor an escape.
+      {"CONVERT={a=b}=c", {"CONVERT", "{a=b}", "c"}},
+      {"CONVERT={a\\=b}=c", {"CONVERT", "{a\\=b}", "c"}},
+      {"X={==}", {"X", "{==}"}},
+      {"X=a{\\}=b", {"X", "a{\\}", "b"}},
+      {"X=a\\{=}b", {"X", "a\\{=}b"}},
+      {"{=x}", {"{=x}"}},
+      {"{CAPS}=x", {"{CAPS}", "x"}},
   };
   for (const SplitCase& c : cases) {
     tsq::FunctionChain chain(nullptr, "", "", "");
-    chain.Item = c.item;
+    chain.Item = MarkedField(c.item);
     EXPECT_EQ(chain.SplitArguments(), static_cast<int>(c.pieces.size())) << c.item;
-    EXPECT_EQ(chain.Arguments, c.pieces) << c.item;
+    EXPECT_EQ(MarkedArguments(chain), c.pieces) << c.item;
   }
 }
 
 TEST(SplitArguments, KeepsAtMostThirtyArguments) {
   tsq::FunctionChain chain(nullptr, "", "", "");
-  chain.Item = "F";
-  for (int i = 0; i < 40; ++i) chain.Item += "=a" + std::to_string(i);
+  std::string item = "F";
+  for (int i = 0; i < 40; ++i) item += "=a" + std::to_string(i);
+  chain.Item = item;
   EXPECT_EQ(chain.SplitArguments(), tsq::kMaxItemPieces);
   EXPECT_EQ(chain.Arguments.back(), "a29");
 }
@@ -58,6 +74,16 @@ TEST_F(ChainTest, MissingFunctionNameIsReportedAndLaterItemsRun) {
   // The status is the last item's.
   EXPECT_EQ(RunChain("v", "NOSUCH||NOSUCH").status, 0);
   EXPECT_EQ(RunChain("v", "NOSUCH|").status, -1);
+}
+
+TEST_F(ChainTest, DeliveredBarsAddNoItems) {
+  // "|" from data stays in its item: the whole item is a name that is no
+  // function, or an argument that holds the bar.
+  EXPECT_EQ(RunChain("abc", MarkedField("CAPS{|LOWER}")).output, "abc");
+  EXPECT_EQ(RunChain("abc", MarkedField("{CAPS|}LOWER")).output, "abc");
+  EXPECT_EQ(RunChain("abc", MarkedField("CONVERT=b={x|CAPS}")).output, "ax|CAPSc");
+  // The literal bars around data still separate.
+  EXPECT_EQ(RunChain("abc", MarkedField("CONVERT=b={x}|CAPS")).output, "AXC");
 }
 
 TEST_F(ChainTest, SetvarNameSuppressesTheWriteOnlyInThatExactCase) {
