@@ -183,9 +183,9 @@ int DbaseMacro::WriteRow(const std::vector<std::string>& values) {
     if (!field.before.empty() && WriteOutput(field.before) != 0) return -1;
     const std::string& value = i < values.size() ? values[i] : std::string();
     if (field.hasFunctions) {
-      // FunctionChain takes plain text; `functions` still knows which of its
-      // characters a nested macro delivered.
-      FunctionChain chain(this, field.functions.text(), value, "");
+      // The chain keeps which of the field's characters a nested macro
+      // delivered: those never cut it into items or arguments.
+      FunctionChain chain(this, field.functions, value, "");
       if (chain.Run() == -2) return -2;
     } else if (WriteOutput(value) != 0) {
       return -1;
