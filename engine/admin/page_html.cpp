@@ -1,22 +1,21 @@
 #include "engine/admin/page_html.h"
 
+#include "engine/core/text_util.h"
+
 namespace tsq {
 
 std::string EscapeForPage(std::string_view text) {
+  std::string html = EscapeHtml(text);
   std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      // "[[" would start a macro when the page runs.
-      case '[': out += "&#91;"; break;
-      case ']': out += "&#93;"; break;
-      default: out += c;
-    }
+  out.reserve(html.size());
+  for (char c : html) {
+    // "[[" would start a macro when the page runs.
+    if (c == '[')
+      out += "&#91;";
+    else if (c == ']')
+      out += "&#93;";
+    else
+      out += c;
   }
   return out;
 }
