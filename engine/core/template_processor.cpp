@@ -32,6 +32,12 @@ TemplateProcessor::TemplateProcessor(const std::string& templatePath,
   gConfig.CurrentTemplatePath = templatePath;
 }
 
+TemplateProcessor::TemplateProcessor(const LocatedFile& templateFile,
+                                     const std::string& outputFile)
+    : TemplateProcessor(templateFile.path, outputFile) {
+  templateRefused_ = templateFile.refused;
+}
+
 TemplateProcessor::~TemplateProcessor() = default;
 
 bool TemplateProcessor::WriteText(std::string_view text) {
@@ -69,6 +75,7 @@ int TemplateProcessor::ProcessTemplate() {
     FailureText = "NONE";
     return RunFile(located, /*header=*/false);
   }
+  if (templateRefused_) return RunFile(LocatedFile{*TemplatePath, true}, /*header=*/false);
   if (int number = BuiltInTemplateNumber(*TemplatePath); number > 0) return RunBuiltIn(number);
   return RunFile(LocatedFile{*TemplatePath, false}, /*header=*/false);
 }
@@ -76,6 +83,7 @@ int TemplateProcessor::ProcessTemplate() {
 int TemplateProcessor::RunTemplateInPlace(const LocatedFile& replacement,
                                           const std::string& failureText) {
   ClearSlots();
+  templateRefused_ = false;
   TemplatePath = replacement.path;
   FailureText = failureText;
   int result = replacement.refused ? RunFile(replacement, /*header=*/false) : ProcessTemplate();

@@ -49,6 +49,7 @@ constexpr FunctionEntry kFunctions[] = {
     {"PAD", Pad},                {"REPEAT", Repeat},
     {"MULTIPLE", Multiple},      {"PARSE", Parse},
     {"VARIABLE", Variable},      {"VAR", Variable},
+    {"SHELLQUOTE", ShellQuote},
 };
 
 }  // namespace

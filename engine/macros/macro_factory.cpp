@@ -2,6 +2,7 @@
 
 #include "engine/core/error_reporter.h"
 #include "engine/functions/getdata_macro.h"
+#include "engine/macros/action_macro.h"
 #include "engine/macros/eval_macro.h"
 #include "engine/macros/set_macro.h"
 
@@ -25,6 +26,8 @@ void SetMacroCreatorForTesting(MacroCreator creator) { gCreatorForTesting = crea
 std::unique_ptr<Macro> CreateMacro(MacroKind kind) {
   if (gCreatorForTesting) return gCreatorForTesting(kind);
   switch (kind) {
+    case MacroKind::Action:
+      return std::make_unique<ActionMacro>();
     case MacroKind::Eval:
       return std::make_unique<EvalMacro>();
     case MacroKind::GetData:
