@@ -55,6 +55,7 @@ bool ActionMacro::PrepareTemplateFile(platform::TempFile* file, const char* pref
   if (!file->Create(gConfig.TempDir, prefix, suffix)) return false;
   file4_ = file3_;
   file3_ = LocatedFile{file->path(), false};
+  file3IsTemporary_ = true;
   return true;
 }
 
@@ -71,7 +72,9 @@ int ActionMacro::FileWrite() {
     ReportMissingOutput(file3_.path);
     return -1;
   }
-  platform::RemoveFile(file3_.path);
+  // The temporary file is new and empty already; it stays in place so that
+  // its name is never free for someone else to take.
+  if (!file3IsTemporary_) platform::RemoveFile(file3_.path);
   return RenderIntoFile(file4_, file3_.path);
 }
 

@@ -61,6 +61,7 @@ class ActionMacro : public Macro {
   bool hasFunctionText_ = false;
   LocatedFile file3_;  // parameter 3 as a file name
   LocatedFile file4_;  // parameter 4 as a file name
+  bool file3IsTemporary_ = false;  // file3_ is the file PrepareTemplateFile made
 };
 
 }  // namespace tsq
