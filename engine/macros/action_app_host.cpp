@@ -25,6 +25,10 @@ constexpr size_t kStoreTextSize = 256;
 // be in the store before DoAction, and anything it changed read back after.
 int InvokeDoAction(DoActionFunction doAction, char* argument, const char* templateFile,
                    char* result, char* message) {
+  // An app reads the store with its own copy of SQLite; the engine's
+  // connection is closed meanwhile so that the two never share (and drop)
+  // each other's file locks. It opens again on the next use.
+  platform::ProcessStore().Disconnect();
   return doAction(argument, templateFile, result, message);
 }
 
