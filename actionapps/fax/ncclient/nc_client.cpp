@@ -157,7 +157,7 @@ int CNcFaxJob::SendJob(int32_t* jobId, int32_t* groupId) {
   if (!hasConnection_ || !hasRecipient_ || !hasSender_ || documents_.empty()) {
     if (lastError_.empty()) {
       if (!hasConnection_) lastError_ = "The job has no connection";
-      else if (!hasRecipient_) lastError_ = "The job has no recipient";
+      else if (!hasRecipient_) lastError_ = "The job has no recipient with a valid fax number";
       else if (!hasSender_) lastError_ = "The job has no sender";
       else lastError_ = "The job has no document";
     }
