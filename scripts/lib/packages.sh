@@ -18,9 +18,11 @@ TSQ_PACKAGES=(
   curl:curl
 )
 
-# Only the tests need these (a real browser for the pages).
+# Only the tests need these (a real browser for the pages, a real fax
+# server for the fax app).
 TSQ_TEST_PACKAGES=(
   chromium:chromium
+  hylafax-server:hfaxd
 )
 
 # True when the entry's command is found, or its package is installed.
