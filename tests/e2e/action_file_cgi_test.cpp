@@ -244,6 +244,16 @@ TEST_F(ActionFileCgi, EverythingActionOffFailsWithoutAMessage) {
   ExpectLog(site_, "");
 }
 
+TEST_F(ActionFileCgi, MissingNamesAreSyntaxErrorsAndFailedWorkIsCritical) {
+  // The debug screen at level 2 shows critical errors (2) but not syntax
+  // errors (3).
+  site_.Config("DebugLevel", "2");
+  RunResult r = Show("[[ACTION:FILE:DELETE]][[ACTION:FILE:COPY:none:out.html]]");
+  EXPECT_NE(r.out.find("Action File Copy: Failed copying"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Action File Delete: No file name specified"), std::string::npos) << r.out;
+  EXPECT_TRUE(Logged(site_.ErrorLog(), "Action File Delete: No file name specified"));
+}
+
 // --- SCRIPT -------------------------------------------------------------------
 
 TEST_F(ActionFileCgi, ScriptWritesStandardOutputOnly) {
