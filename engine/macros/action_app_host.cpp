@@ -22,7 +22,8 @@ constexpr size_t kStoreTextSize = 256;
 
 // Hand-over point: the app runs here, and only here. Anything the app may
 // read of this request's state (its template variables in the store) must
-// be in the store before DoAction, and anything it changed read back after.
+// be written to the store first, before the disconnect below, and anything
+// it changed read back after DoAction returns.
 int InvokeDoAction(DoActionFunction doAction, char* argument, const char* templateFile,
                    char* result, char* message) {
   // An app reads the store with its own copy of SQLite; the engine's
