@@ -162,6 +162,19 @@ TEST(ActionAppStore, WithoutTheInstalledKeyNothingIsLoaded) {
   ExpectLog(site, "Unable to open Action Apps registry");
 }
 
+TEST_F(ActionAppCgi, AFailedCheckInTheFunctionsReplacesThePageAndStopsIt) {
+  // Nothing after the macro runs: the GETDATA would report a missing
+  // variable.
+  site_.Config("CheckFile", site_.dir().Write("checks.txt", "ZIP #####\n"));
+  site_.Page("bad.tsq", "Bad [[GETDATA::FAILED]]!");
+  for (const std::string macro : {"[[ACTION:ECHO:1 x::CHECK=bad.tsq=ZIP]]",
+                                  "[[ACTION:FILE:READ:part.tsq:CHECK=bad.tsq=ZIP]]"}) {
+    RunResult r = Show("Form " + macro + " after [[GETDATA:nope]]");
+    EXPECT_EQ(r.out, kHtml + "Form Bad !") << macro;
+    ExpectLog(site_, "");
+  }
+}
+
 TEST_F(ActionAppCgi, TheWordCountDemoApp) {
   Install("WORDS", "Tessarine Words", kLibDir + "/libtsqwords.so");
   site_.Page("text.tsq", "one two  three\n[[GETDATA:x]] five");
