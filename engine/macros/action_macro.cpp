@@ -34,6 +34,13 @@ LocatedFile ResolveName(const Field& name) {
   return located;
 }
 
+// Whether `field` is the keyword `word` or `letter`, written in the template
+// itself: a value a nested macro delivered is a name (of an app), never a
+// keyword that chooses what the macro does.
+bool IsKeyword(const Field& field, const char* word, const char* letter) {
+  return !field.HasData() && (EqualsNoCase(field.text(), word) || EqualsNoCase(field.text(), letter));
+}
+
 }  // namespace
 
 void ActionMacro::ResolvePaths() {
@@ -45,12 +52,9 @@ void ActionMacro::ResolvePaths() {
 
 int ActionMacro::Execute() {
   ResolvePaths();
-  const std::string& form = Params[1];
-  if ((EqualsNoCase(form, "FILE") || EqualsNoCase(form, "F")) &&
-      !MacroDisabled(kMacroActionFile))
+  if (IsKeyword(Fields[1], "FILE", "F") && !MacroDisabled(kMacroActionFile))
     return RunFileOperation();
-  if ((EqualsNoCase(form, "SCRIPT") || EqualsNoCase(form, "S")) &&
-      !MacroDisabled(kMacroActionScript))
+  if (IsKeyword(Fields[1], "SCRIPT", "S") && !MacroDisabled(kMacroActionScript))
     return RunScript() == 0 ? 0 : -1;
   if (MacroDisabled(kMacroAction)) return -1;
   return RunActionApp(*this);
@@ -71,9 +75,8 @@ int ActionMacro::RunFileOperation() {
       {"APPEND", "A", kMacroActionFileAppend, &ActionMacro::FileAppend},
       {"COPY", "C", kMacroActionFileWrite, &ActionMacro::FileCopy},
   };
-  const std::string& name = Params[2];
   for (const Operation& op : kOperations) {
-    if (!EqualsNoCase(name, op.name) && !EqualsNoCase(name, op.letter)) continue;
+    if (!IsKeyword(Fields[2], op.name, op.letter)) continue;
     if (MacroDisabled(op.bit)) return -1;
     int status = (this->*op.run)();
     // Only READ's function chain stops the page (a CHECK replaced it).

@@ -13,7 +13,7 @@ namespace tsqtest {
 namespace {
 
 const std::string kHtml = "Content-type: text/html\n\n";
-const std::string kQuery = "x=1&s=sub%2Fvictim&d=..&e=.";
+const std::string kQuery = "x=1&s=sub%2Fvictim&d=..&e=.&f=SCRIPT&o=WRITE";
 namespace fs = std::filesystem;
 
 class ActionFileCgi : public ::testing::Test {
@@ -188,7 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"data_dots", "[[ACTION:FILE:DELETE:sub/[[GETDATA:d]]]]",
                     "Action File Delete: Unable to delete @/sub/\\.\\."},
         MessageCase{"data_half_dots", "[[ACTION:FILE:DELETE:sub/.[[GETDATA:e]]]]",
-                    "Action File Delete: Unable to delete @/sub/\\.\\."}));
+                    "Action File Delete: Unable to delete @/sub/\\.\\."},
+        // A delivered value names an app, never a form or an operation.
+        MessageCase{"data_form_is_no_keyword", "[[ACTION:[[GETDATA:f]]:touch out.html]]",
+                    "Make sure SCRIPT is installed "},
+        MessageCase{"data_operation_is_no_keyword",
+                    "[[ACTION:FILE:[[GETDATA:o]]:out.html:part.tsq]]", ""}));
 
 TEST_F(ActionFileCgi, ConfinementTouchesNothingOutside) {
   site_.dir().Write("victim", "keep");
