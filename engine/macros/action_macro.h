@@ -7,7 +7,9 @@
 //   SCRIPT:commands             (S)    writes the standard output of /bin/sh -c commands
 //   <app>:argument:template:functions  calls the installed Action App (action_app_host.h)
 // Each form and operation has its macro switch; a FILE or SCRIPT form whose
-// switch is off is taken as the name of an app.
+// switch is off is taken as the name of an app. Forms and operations are
+// keywords only as written in the template: a value a nested macro
+// delivered there is an app name, or no operation.
 //
 // File names (parameters 3 and 4) lie inside AbsolutePath unless
 // AbsoluteFileRefs is on; a name that climbs out of it, or in which
