@@ -1,6 +1,7 @@
 // tsqcomp: turns a template source into a compiled template.
 //
 //   tsqcomp sourcefile destfile
+//   tsqcomp --check FILE...     (compiler/template_check.h)
 //
 // The source is read in text mode (CR LF becomes LF) in chunks of up to 1023
 // bytes; each chunk is transformed (compiler/compiled_format.h) and written
@@ -10,8 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "compiler/compiled_format.h"
+#include "compiler/template_check.h"
 #include "platform/files.h"
 
 namespace {
@@ -83,6 +86,14 @@ int Compile(const std::string& source, const std::string& dest) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // tsqcomp --check FILE...: report template problems, compile nothing.
+  if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) {
+    if (argc < 3) {
+      std::fputs("usage: tsqcomp --check FILE...\n", stderr);
+      return 2;
+    }
+    return tsq::CheckTemplateFiles(std::vector<std::string>(argv + 2, argv + argc));
+  }
   Print("\nTessarine Template Compiler 2.5\n");
   if (argc < 2) {
     Print("Usage: ");

@@ -8,14 +8,18 @@
 
 namespace platform {
 
-bool ResolveIPv4(const std::string& host, unsigned char address[4]) {
+bool ResolveIPv4(const std::string& host, unsigned char address[4], int* failure) {
+  if (failure) *failure = 0;
   if (host.empty()) return false;
   addrinfo hints{};
   hints.ai_family = AF_INET;
   // One entry per address instead of one per socket type.
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* answer = nullptr;
-  if (getaddrinfo(host.c_str(), nullptr, &hints, &answer) != 0) return false;
+  if (int code = getaddrinfo(host.c_str(), nullptr, &hints, &answer); code != 0) {
+    if (failure) *failure = code;
+    return false;
+  }
   bool found = false;
   for (addrinfo* entry = answer; entry; entry = entry->ai_next) {
     if (entry->ai_family != AF_INET || !entry->ai_addr) continue;

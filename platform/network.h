@@ -12,8 +12,10 @@ namespace platform {
 // receives the first one, in network byte order. False, with `address`
 // untouched, for an empty name and for a name that does not resolve to an
 // IPv4 address; "name:port" is no host name and does not resolve. May wait
-// as long as the resolver waits for its name servers.
-bool ResolveIPv4(const std::string& host, unsigned char address[4]);
+// as long as the resolver waits for its name servers. `failure`, when given,
+// receives the resolver's error code on failure (0 when it answered without
+// an IPv4 address).
+bool ResolveIPv4(const std::string& host, unsigned char address[4], int* failure = nullptr);
 
 }  // namespace platform
 

@@ -8,56 +8,89 @@
 #include "engine/functions/request_functions.h"
 #include "engine/functions/text_functions.h"
 #include "engine/functions/variable_functions.h"
+#include "engine/functions/web_escape_functions.h"
 
 namespace tsq {
 
 namespace {
 
-struct FunctionEntry {
-  const char* name;
-  ValueFunction function;
-};
-
 using namespace functions;
 
-// Tried in this order; the first equal name runs.
-constexpr FunctionEntry kFunctions[] = {
-    {"VERSION", Version},        {"CAPS", Caps},
-    {"LOWER", Lower},            {"SQLCASE", SqlCase},
-    {"TRUNC", Trunc},            {"REVERSE", Reverse},
-    {"CONVERT", Convert},        {"BRACKETCONV", BracketConv},
-    {"SPACECONV", SpaceConv},    {"PLUSCONV", PlusConv},
-    {"BRLN", BrLn},              {"LNBR", LnBr},
-    {"INCR", Incr},              {"DECR", Decr},
-    {"CONTAINS", Contains},      {"ESCAPE", Escape},
-    {"SUBSTR", Substr},          {"ENVIRON", Environ},
-    {"REFERER", Referer},        {"HTTPFROM", HttpFrom},
-    {"TESSARINEPATH", TessarinePath}, {"REMOTEUSER", RemoteUser},
-    {"HOSTNAME", HostName},      {"IPADDRESS", IpAddress},
-    {"SERVERIP", ServerIp},      {"SERVERHOST", ServerHost},
-    {"MACHINETYPE", MachineType}, {"AGENTTYPE", AgentType},
-    {"TIME", Time},              {"SYSDATESHORT", SysDateShort},
-    {"SYSDATELONG", SysDateLong}, {"STRIPHTML", StripHtml},
-    {"CENSOR", Censor},          {"PREPEND", Prepend},
-    {"POSTPEND", Postpend},      {"CHECK", Check},
-    {"FAILED", Failed},          {"RANDOM", Random},
-    {"UNIQUEID", UniqueId},      {"USERNAME", UserName},
-    {"CRYPT", Crypt},            {"DATE", Date},
-    {"CONFIG", Config},          {"DECIMAL", Decimal},
-    {"MINSIZE", MinSize},        {"UNPROTECT", Unprotect},
-    {"COOKIE", Cookie},          {"LENGTH", Length},
-    {"PAD", Pad},                {"REPEAT", Repeat},
-    {"MULTIPLE", Multiple},      {"PARSE", Parse},
-    {"VARIABLE", Variable},      {"VAR", Variable},
-    {"SHELLQUOTE", ShellQuote},
+// Tried in this order; the first equal name runs. The argument counts are
+// those a template author writes; tsqcomp --check compares with them.
+constexpr ValueFunctionInfo kFunctions[] = {
+    {"VERSION", Version, 0, 0},
+    {"CAPS", Caps, 0, 0},
+    {"LOWER", Lower, 0, 0},
+    {"SQLCASE", SqlCase, 0, 0},
+    {"TRUNC", Trunc, 1, 1},
+    {"REVERSE", Reverse, 0, 0},
+    {"CONVERT", Convert, 1, 2},
+    {"BRACKETCONV", BracketConv, 0, 0},
+    {"HTMLESCAPE", HtmlEscape, 0, 0},
+    {"URLENCODE", UrlEncode, 0, 0},
+    {"SPACECONV", SpaceConv, 0, 0},
+    {"PLUSCONV", PlusConv, 0, 0},
+    {"BRLN", BrLn, 0, 0},
+    {"LNBR", LnBr, 0, 0},
+    {"INCR", Incr, 0, 1},
+    {"DECR", Decr, 0, 1},
+    {"CONTAINS", Contains, 1, 2},
+    {"ESCAPE", Escape, 1, 1},
+    {"SUBSTR", Substr, 1, 2},
+    {"ENVIRON", Environ, 1, 1},
+    {"REFERER", Referer, 0, 0},
+    {"HTTPFROM", HttpFrom, 0, 0},
+    {"TESSARINEPATH", TessarinePath, 0, 0},
+    {"REMOTEUSER", RemoteUser, 0, 0},
+    {"HOSTNAME", HostName, 0, 0},
+    {"IPADDRESS", IpAddress, 0, 0},
+    {"SERVERIP", ServerIp, 0, 0},
+    {"SERVERHOST", ServerHost, 0, 0},
+    {"MACHINETYPE", MachineType, 0, 0},
+    {"AGENTTYPE", AgentType, 0, 0},
+    {"TIME", Time, 0, 0},
+    {"SYSDATESHORT", SysDateShort, 0, 0},
+    {"SYSDATELONG", SysDateLong, 0, 0},
+    {"STRIPHTML", StripHtml, 0, 0},
+    {"CENSOR", Censor, 1, 2},
+    {"PREPEND", Prepend, 1, 1},
+    {"POSTPEND", Postpend, 1, 1},
+    {"CHECK", Check, 1, 2},
+    {"FAILED", Failed, 0, 0},
+    {"RANDOM", Random, 1, 1},
+    {"UNIQUEID", UniqueId, 0, 0},
+    {"USERNAME", UserName, 0, 0},
+    {"CRYPT", Crypt, 1, 1},
+    {"DATE", Date, 0, 2},
+    {"CONFIG", Config, 1, 1},
+    {"DECIMAL", Decimal, 1, 1},
+    {"MINSIZE", MinSize, 1, 1},
+    {"UNPROTECT", Unprotect, 0, 0},
+    {"COOKIE", Cookie, 0, 1},
+    {"LENGTH", Length, 0, 0},
+    {"PAD", Pad, 1, 2},
+    {"REPEAT", Repeat, 1, 1},
+    {"MULTIPLE", Multiple, 0, 1},
+    {"PARSE", Parse, 1, 2},
+    {"VARIABLE", Variable, 1, 2},
+    {"VAR", Variable, 1, 2},
+    {"SHELLQUOTE", ShellQuote, 0, 0},
 };
 
 }  // namespace
 
-ValueFunction FindValueFunction(std::string_view name) {
-  for (const FunctionEntry& entry : kFunctions)
-    if (EqualsNoCase(name, entry.name)) return entry.function;
+const ValueFunctionInfo* FindValueFunctionInfo(std::string_view name) {
+  for (const ValueFunctionInfo& entry : kFunctions)
+    if (EqualsNoCase(name, entry.name)) return &entry;
   return nullptr;
 }
+
+ValueFunction FindValueFunction(std::string_view name) {
+  const ValueFunctionInfo* entry = FindValueFunctionInfo(name);
+  return entry ? entry->function : nullptr;
+}
+
+std::span<const ValueFunctionInfo> ValueFunctions() { return kFunctions; }
 
 }  // namespace tsq

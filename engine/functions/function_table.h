@@ -5,6 +5,7 @@
 #ifndef TSQ_ENGINE_FUNCTIONS_FUNCTION_TABLE_H
 #define TSQ_ENGINE_FUNCTIONS_FUNCTION_TABLE_H
 
+#include <span>
 #include <string_view>
 
 namespace tsq {
@@ -12,8 +13,19 @@ namespace tsq {
 class FunctionChain;
 using ValueFunction = int (*)(FunctionChain& chain);
 
+struct ValueFunctionInfo {
+  const char* name;
+  ValueFunction function;
+  int minArgs;  // arguments after the name that the function needs
+  int maxArgs;  // and that it reads; more are ignored
+};
+
 // The function of that name (without regard to case), or nullptr.
 ValueFunction FindValueFunction(std::string_view name);
+const ValueFunctionInfo* FindValueFunctionInfo(std::string_view name);
+
+// Every row, in the order names are tried.
+std::span<const ValueFunctionInfo> ValueFunctions();
 
 }  // namespace tsq
 

@@ -1,17 +1,26 @@
 #include "engine/macros/db_connection.h"
 
+#include "platform/odbc.h"
+
 namespace tsq {
 
 DbConnection gDbConnection;
 
 void ResetConnectionState() { gDbConnection = DbConnection{}; }
 
-void CloseConnection() {
+void DropConnection() {
   if (!gDbConnection.connected) return;
-  // No database driver is part of this build yet, so nothing can be open.
-  gDbConnection = DbConnection{};
+  platform::odbc::Disconnect(gDbConnection.connection);
+  platform::odbc::FreeConnect(gDbConnection.connection);
+  gDbConnection.connection = nullptr;
+  gDbConnection.connected = false;
 }
 
-void DropConnection() { CloseConnection(); }
+void CloseConnection() {
+  // Handles exist only after the driver manager was loaded.
+  DropConnection();
+  if (gDbConnection.environment) platform::odbc::FreeEnv(gDbConnection.environment);
+  gDbConnection = DbConnection{};
+}
 
 }  // namespace tsq

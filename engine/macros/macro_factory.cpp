@@ -3,6 +3,7 @@
 #include "engine/core/error_reporter.h"
 #include "engine/functions/getdata_macro.h"
 #include "engine/macros/action_macro.h"
+#include "engine/macros/dbase_macro.h"
 #include "engine/macros/eval_macro.h"
 #include "engine/macros/set_macro.h"
 
@@ -28,6 +29,8 @@ std::unique_ptr<Macro> CreateMacro(MacroKind kind) {
   switch (kind) {
     case MacroKind::Action:
       return std::make_unique<ActionMacro>();
+    case MacroKind::Dbase:
+      return std::make_unique<DbaseMacro>();
     case MacroKind::Eval:
       return std::make_unique<EvalMacro>();
     case MacroKind::GetData:

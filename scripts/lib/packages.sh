@@ -12,16 +12,36 @@ TSQ_PACKAGES=(
   g++:g++
   libsqlite3-dev
   libcrypt-dev
+  unixodbc-dev
   libgtest-dev
   libbenchmark-dev
   lighttpd:lighttpd
   curl:curl
+  cmark:cmark
 )
 
-# Only the tests need these (a real browser for the pages, a real fax
-# server for the fax app).
+# The demo's catalogue: the ODBC driver manager, the SQLite driver, and the
+# sqlite3 program that makes the catalogue file.
+TSQ_DEMO_PACKAGES=(
+  unixodbc
+  libsqliteodbc
+  sqlite3:sqlite3
+)
+
+# Only the tests need these: a real browser for the pages; the web servers
+# the deployment guide's snippets are tried in; the ODBC driver manager with
+# the SQLite and PostgreSQL drivers, and a PostgreSQL server that the
+# database tests start themselves; a real fax server for the fax app.
 TSQ_TEST_PACKAGES=(
   chromium:chromium
+  nginx:nginx
+  fcgiwrap:fcgiwrap
+  apache2:apache2
+  unixodbc
+  libsqliteodbc
+  odbc-postgresql
+  postgresql
+  sqlite3:sqlite3
   hylafax-server:hfaxd
 )
 
@@ -63,8 +83,22 @@ tsq_install_missing() {
     fi
   fi
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q </dev/null || return 1
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+  # Another install running on the machine holds dpkg's lock: wait for it.
+  local -a lock=(-o DPkg::Lock::Timeout=900)
+  "${sudo[@]}" apt-get "${lock[@]}" update -q </dev/null || return 1
+  # The tests start their own servers on free ports. Services the packages
+  # would start (nginx and Apache both on port 80, where the second fails
+  # and breaks the installation) are held back with the standard
+  # policy-rc.d, only while installing and only when none is in place.
+  local policy=/usr/sbin/policy-rc.d placed=0 status=0
+  if [[ ! -e $policy ]]; then
+    printf '#!/bin/sh\n# Placed by scripts/lib/packages.sh while installing.\nexit 101\n' |
+      "${sudo[@]}" tee "$policy" >/dev/null && "${sudo[@]}" chmod 0755 "$policy" && placed=1
+  fi
+  "${sudo[@]}" apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}" </dev/null ||
+    status=$?
+  ((placed)) && "${sudo[@]}" rm -f "$policy"
+  return "$status"
 }
 
 # Configures and builds the project into build/ (the caller is at the root):

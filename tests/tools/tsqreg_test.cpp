@@ -256,3 +256,92 @@ TEST_F(TsqregTest, MalformedImportAppliesNothing) {
 }
 
 }  // namespace
+
+// Setting a configuration value warns about what the engine will not read as
+// it looks; the value is stored all the same and the command succeeds.
+TEST_F(TsqregTest, SetOnTheConfigurationKeyWarnsAboutSettingsTheEngineMisreads) {
+  struct Case {
+    std::string key, name, data, warning;  // warning: "" for none
+  };
+  const std::vector<Case> cases = {
+      {"SOFTWARE\\Tessarine\\Config", "MaxLoop", "100", ""},
+      {"HKLM\\software\\tessarine\\config\\", "maxloop", " -3", ""},
+      {"SOFTWARE\\Tessarine\\Config", "MaxLop", "5",
+       "tsqreg: warning: the engine does not read a setting named \"MaxLop\"\n"},
+      {"SOFTWARE\\Tessarine\\Config", "DebugLevel", "3x",
+       "tsqreg: warning: DebugLevel is a number; the engine reads \"3x\" as 3\n"},
+      {"SOFTWARE\\Tessarine\\Config", "MaxLoop", "ten",
+       "tsqreg: warning: MaxLoop is a number; the engine reads \"ten\" as 0\n"},
+      {"SOFTWARE\\Tessarine\\Config", "MacroLog", "1",
+       "tsqreg: warning: MacroLog is a switch (on or off); the engine reads \"1\" as off\n"},
+      {"SOFTWARE\\Tessarine\\Config", "MacroDbase", "no",
+       "tsqreg: warning: MacroDbase is a switch (on or off); the engine reads \"no\" as enabled\n"},
+      {"SOFTWARE\\Tessarine\\Config", "MacroDbase", "OFF", ""},
+      {"SOFTWARE\\Tessarine\\Config", "SQLPassword", "anything at all", ""},
+      {"SOFTWARE\\Tessarine\\Config", "TempDir", std::string(256, 'x'),
+       "tsqreg: warning: TempDir is longer than 255 characters: the engine stops loading the "
+       "configuration at it\n"},
+      // Other keys are not the engine's settings.
+      {"SOFTWARE\\Tessarine", "MaxLop", "5", ""},
+      {"HKCU\\SOFTWARE\\Tessarine\\Config", "MaxLop", "5", ""},
+  };
+  for (const Case& c : cases) {
+    RunResult result = Run({"set", c.key, c.name, c.data});
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.err, c.warning) << c.key << " " << c.name;
+    EXPECT_EQ(Ok({"get", c.key, c.name}), c.data + "\n");
+  }
+}
+
+TEST_F(TsqregTest, ImportWarnsAboutConfigurationValuesLikeSet) {
+  RunResult result = Run({"import", "-"},
+                         "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessarine\\Config]\n"
+                         "\"MaxLoop\"=\"100\"\n\"DebugLevl\"=\"2\"\n\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n\"DebugLevl\"=\"2\"\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "tsqreg: warning: the engine does not read a setting named \"DebugLevl\"\n");
+  EXPECT_EQ(Ok({"get", "SOFTWARE\\Tessarine\\Config", "DebugLevl"}), "2\n");
+}
+
+TEST_F(TsqregTest, ShowConfigPrintsStoredAndEffectiveValues) {
+  // Without a store every setting shows its default.
+  std::string defaults = Ok({"show-config"});
+  EXPECT_NE(defaults.find("MaxLoop\t(not stored)\t0\n"), std::string::npos) << defaults;
+  EXPECT_NE(defaults.find("DefaultDbaseType\t(not stored)\tODBC\n"), std::string::npos);
+  EXPECT_NE(defaults.find("MacroSetCookie\t(not stored)\tenabled\n"), std::string::npos);
+  EXPECT_NE(defaults.find("ManualAddress\t(not stored)\t/tessarine/manual/\n"), std::string::npos);
+
+  const std::string key = "SOFTWARE\\Tessarine\\Config";
+  Ok({"set", key, "DebugLevel", "3x"});
+  Ok({"set", key, "macrolog", "On"});
+  Ok({"set", key, "MacroDbaseDelete", "off"});  // the older name of MacroDbaseDel
+  Ok({"set", key, "DefaultDbaseType", "ROVeza"});
+  Ok({"set", key, "SQLPassword", "s3cret"});
+  Ok({"set", key, "RootDir", "/srv"});
+  Ok({"set", key, "ROVezaPort", "7000"});
+  Ok({"set", key, "SQLPort", "7001"});  // stored later: the engine uses it
+  std::string shown = Ok({"show-config"});
+  for (const char* line : {
+           "DebugLevel\t3x\t3\n",
+           "MacroLog\tOn\ton\n",
+           "MacroDbaseDel\t(not stored)\tdisabled\n",
+           "MacroDbaseDelete\toff\tdisabled\n",
+           "DefaultDbaseType\tROVeza\tdatabase server\n",
+           "SQLPassword\t(hidden)\t(hidden)\n",
+           "ROVezaPort\t7000\t7001\n",
+           "SQLPort\t7001\t7001\n",
+           "RootDir\t/srv\t(not read by the engine)\n",
+       }) {
+    EXPECT_NE(shown.find(line), std::string::npos) << line << shown;
+  }
+  EXPECT_EQ(shown.find("s3cret"), std::string::npos);
+
+  // A text too long for the engine ends its loading: what follows keeps its
+  // default.
+  Ok({"set", key, "CheckFile", std::string(300, 'c')});
+  Ok({"set", key, "MaxLoop", "50"});
+  RunResult after = Run({"show-config"});
+  EXPECT_EQ(after.status, 0);
+  EXPECT_NE(after.out.find("MaxLoop\t50\t0\n"), std::string::npos) << after.out;
+  EXPECT_NE(after.err.find("CheckFile is too long"), std::string::npos) << after.err;
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/tsqreg/config_commands.h"
 #include "tools/tsqreg/regedit_format.h"
 
 namespace tsqreg {
@@ -263,6 +264,10 @@ int Import(Store& store, const std::string& file) {
   }
   for (const std::string& warning : content.warnings) {
     std::fprintf(stderr, "tsqreg: %s: %s\n", file.c_str(), warning.c_str());
+  }
+  for (const RegeditStep& step : content.steps) {
+    if (step.action == RegeditAction::SetValue && IsConfigKey(step.key))
+      WarnAboutSetting(step.name, step.data);
   }
   if (content.steps.empty()) return kExitOk;
   if (!EnsureStoreFile(store)) return Complain("cannot create the store: " + store.Path());

@@ -12,6 +12,7 @@
 
 #include "platform/store.h"
 #include "tools/tsqreg/commands.h"
+#include "tools/tsqreg/config_commands.h"
 
 namespace {
 
@@ -27,9 +28,11 @@ constexpr char kUsage[] =
     "  export [KEY]        print KEY and the keys below it as REGEDIT4 text\n"
     "                      (default HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessarine)\n"
     "  import FILE         apply a REGEDIT4 file (\"-\": standard input)\n"
+    "  show-config         print every engine setting: NAME<tab>STORED<tab>EFFECTIVE\n"
     "KEY is like SOFTWARE\\Tessarine\\Config in HKEY_LOCAL_MACHINE; a leading\n"
     "HKLM\\ or HKEY_LOCAL_MACHINE\\ is accepted, HKCU\\ or HKEY_CURRENT_USER\\\n"
-    "names the per-user hive.\n"
+    "names the per-user hive. set on SOFTWARE\\Tessarine\\Config warns about a name\n"
+    "the engine does not read or a text it reads otherwise than it looks.\n"
     "The store is FILE, else $TESSARINE_REGISTRY, else\n"
     "/var/lib/tessarine/registry.db.\n";
 
@@ -84,6 +87,7 @@ struct CommandShape {
 constexpr CommandShape kCommands[] = {
     {"init", 0, 0},   {"set", 3, 3},  {"get", 2, 2},    {"list", 1, 1},
     {"keys", 1, 1},   {"delete", 1, 2}, {"export", 0, 1}, {"import", 1, 1},
+    {"show-config", 0, 0},
 };
 
 const CommandShape* FindCommand(std::string_view name) {
@@ -95,7 +99,12 @@ const CommandShape* FindCommand(std::string_view name) {
 
 int Run(platform::Store& store, const std::string& command, const std::vector<std::string>& a) {
   if (command == "init") return tsqreg::InitStore(store);
-  if (command == "set") return tsqreg::SetValue(store, a[0], a[1], a[2]);
+  if (command == "set") {
+    int status = tsqreg::SetValue(store, a[0], a[1], a[2]);
+    if (status == tsqreg::kExitOk && tsqreg::IsConfigKey(a[0])) tsqreg::WarnAboutSetting(a[1], a[2]);
+    return status;
+  }
+  if (command == "show-config") return tsqreg::ShowConfig(store);
   if (command == "get") return tsqreg::GetValue(store, a[0], a[1]);
   if (command == "list") return tsqreg::ListValues(store, a[0]);
   if (command == "keys") return tsqreg::ListSubkeys(store, a[0]);

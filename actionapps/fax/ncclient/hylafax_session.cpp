@@ -76,7 +76,7 @@ bool HylafaxSession::StoreDocument(const FaxSubmission& job, const std::string& 
   // The data connection goes to the server already talked to: an address
   // in the reply that points elsewhere is not followed.
   int port = std::stoi(m[5]) * 256 + std::stoi(m[6]);
-  platform::TcpClient data;
+  platform::LineConnection data;
   if (!data.Connect(job.host, port, job.connectSeconds, job.readSeconds)) {
     error_ = data.Error();
     return false;

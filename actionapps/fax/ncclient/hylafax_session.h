@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tcp_client.h"
+#include "platform/line_connection.h"
 
 struct FaxSubmission {
   std::string host;
@@ -41,7 +41,7 @@ class HylafaxSession {
   bool StoreDocument(const FaxSubmission& job, const std::string& document,
                      std::string* serverName);
 
-  platform::TcpClient control_;
+  platform::LineConnection control_;
   int code_ = 0;
   std::string reply_;  // the last reply's (last) line
   std::string error_;

@@ -138,6 +138,16 @@ TEST_F(TextFunctionTest, Replacing) {
 
       {"<b>", "BRACKETCONV", "&ltb&gt"},
       {"a>b<c", "BRACKETCONV", "a&gtb&ltc"},
+      // Right for element text and for attributes in either quote.
+      {"<a href=\"x\" title='y'>&amp;</a>", "HTMLESCAPE",
+       "&lt;a href=&quot;x&quot; title=&#39;y&#39;&gt;&amp;amp;&lt;/a&gt;"},
+      {"plain text", "htmlescape", "plain text"},
+      {"a b&c=d/e?f#g+h%", "URLENCODE", "a%20b%26c%3Dd%2Fe%3Ff%23g%2Bh%25"},
+      {"Az09-_.~", "URLENCODE", "Az09-_.~"},
+      {"\xc3\xa9\n\"'<", "URLENCODE", "%C3%A9%0A%22%27%3C"},
+      {"", "URLENCODE", ""},
+      // Decoding what URLENCODE writes gives the value back.
+      {"x y", "URLENCODE|CONVERT=%20=+|PLUSCONV", "x y"},
       {"a b  c", "SPACECONV", "a+b++c"},
       {"a+b++c", "PLUSCONV", "a b  c"},
       {"a<br>b<BR>c", "BRLN", "a\r\nb<BR>c"},
@@ -283,6 +293,15 @@ TEST_F(TextFunctionTest, RefusedBracketConvKeepsTheValueWhole) {
   ChainResult r = RunChain(value, "BRACKETCONV");
   EXPECT_EQ(r.status, -1);
   EXPECT_TRUE(r.output == value);  // no diff of 16 MB on failure
+}
+
+TEST_F(TextFunctionTest, EscapesRefuseAResultTooLong) {
+  for (const char* function : {"URLENCODE", "HTMLESCAPE"}) {
+    std::string value(tsq::kMaxValueLength / 3 + 1, '"');
+    ChainResult r = RunChain(value, function);
+    EXPECT_EQ(r.status, -1) << function;
+    EXPECT_TRUE(r.output == value) << function;
+  }
 }
 
 // A failed item does not stop the chain: the later items run on the value

@@ -1,24 +1,25 @@
-// A TCP connection to a server, with time limits on every wait.
+// A TCP connection for line-based protocols (command lines and numbered
+// replies), to a host by name, with time limits on every wait.
 //
 // Connect tries each address the resolver gives for the host until one
 // answers within the connect time limit. Every later read and write waits at
 // most the read time limit; a peer that stays silent longer, or closes the
 // connection, makes the call fail. Error() describes the last failure in
 // words fit for a message.
-#ifndef TSQ_PLATFORM_TCP_CLIENT_H
-#define TSQ_PLATFORM_TCP_CLIENT_H
+#ifndef TSQ_PLATFORM_LINE_CONNECTION_H
+#define TSQ_PLATFORM_LINE_CONNECTION_H
 
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-class TcpClient {
+class LineConnection {
  public:
-  TcpClient() = default;
-  ~TcpClient() { Close(); }
-  TcpClient(const TcpClient&) = delete;
-  TcpClient& operator=(const TcpClient&) = delete;
+  LineConnection() = default;
+  ~LineConnection() { Close(); }
+  LineConnection(const LineConnection&) = delete;
+  LineConnection& operator=(const LineConnection&) = delete;
 
   bool Connect(const std::string& host, int port, int connectSeconds, int readSeconds);
   bool IsOpen() const { return fd_ >= 0; }

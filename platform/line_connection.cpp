@@ -1,4 +1,4 @@
-#include "platform/tcp_client.h"
+#include "platform/line_connection.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -54,7 +54,7 @@ int ConnectWithin(const addrinfo* address, int seconds, int* error) {
 
 }  // namespace
 
-bool TcpClient::Connect(const std::string& host, int port, int connectSeconds,
+bool LineConnection::Connect(const std::string& host, int port, int connectSeconds,
                         int readSeconds) {
   Close();
   readSeconds_ = readSeconds;
@@ -79,7 +79,7 @@ bool TcpClient::Connect(const std::string& host, int port, int connectSeconds,
   return true;
 }
 
-bool TcpClient::WaitFor(short events) {
+bool LineConnection::WaitFor(short events) {
   pollfd p{fd_, events, 0};
   int ready;
   do {
@@ -96,7 +96,7 @@ bool TcpClient::WaitFor(short events) {
   return true;
 }
 
-bool TcpClient::SendAll(std::string_view data) {
+bool LineConnection::SendAll(std::string_view data) {
   if (fd_ < 0) {
     error_ = "Not connected";
     return false;
@@ -117,7 +117,7 @@ bool TcpClient::SendAll(std::string_view data) {
   return true;
 }
 
-bool TcpClient::ReadLine(std::string* line) {
+bool LineConnection::ReadLine(std::string* line) {
   for (;;) {
     size_t end = pending_.find('\n');
     if (end != std::string::npos) {
@@ -145,7 +145,7 @@ bool TcpClient::ReadLine(std::string* line) {
   }
 }
 
-bool TcpClient::FinishSending() {
+bool LineConnection::FinishSending() {
   if (fd_ < 0) return false;
   shutdown(fd_, SHUT_WR);
   for (;;) {
@@ -157,7 +157,7 @@ bool TcpClient::FinishSending() {
   }
 }
 
-void TcpClient::Close() {
+void LineConnection::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   pending_.clear();
