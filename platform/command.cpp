@@ -12,7 +12,7 @@ extern char** environ;
 
 namespace platform {
 
-bool RunShellCommand(const std::string& command, size_t pieceSize,
+bool RunShellCommand(const std::string& command, const std::string& workdir, size_t pieceSize,
                      const std::function<void(std::string_view)>& output, int* status) {
   if (pieceSize == 0) pieceSize = 1;
   // The output comes through a pipe, never through a file another process
@@ -25,6 +25,7 @@ bool RunShellCommand(const std::string& command, size_t pieceSize,
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (!workdir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workdir.c_str());
 
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
   pid_t child = -1;

@@ -4,7 +4,8 @@
 //   FILE:READ:template:functions (R)   writes the rendered template, through the functions
 //   FILE:DELETE:file            (D)    deletes the file (a missing one is no error)
 //   FILE:COPY:source:destination (C)   copies, replacing the destination
-//   SCRIPT:commands             (S)    writes the standard output of /bin/sh -c commands
+//   SCRIPT:commands             (S)    writes the standard output of /bin/sh -c commands,
+//                                      run in ScriptDir when it is set
 //   <app>:argument:template:functions  calls the installed Action App (action_app_host.h)
 // Each form and operation has its macro switch; a FILE or SCRIPT form whose
 // switch is off is taken as the name of an app. Forms and operations are

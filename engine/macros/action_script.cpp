@@ -2,6 +2,7 @@
 // the page.
 #include <string>
 
+#include "engine/core/config.h"
 #include "engine/core/error_reporter.h"
 #include "engine/macros/action_macro.h"
 #include "platform/command.h"
@@ -29,8 +30,10 @@ int ActionMacro::RunScript() {
 int ActionMacro::RunCommandLine(const std::string& command) {
   int status = 0;
   // The command's output comes through a pipe: no temporary file exists.
+  // The command runs in ScriptDir when it is set.
   bool started = platform::RunShellCommand(
-      command, kScriptPiece, [this](std::string_view piece) { WriteOutput(piece); }, &status);
+      command, gConfig.ScriptDir, kScriptPiece,
+      [this](std::string_view piece) { WriteOutput(piece); }, &status);
   if (!started) {
     ReportError(2, "Unable to process Action Script");
     return -1;

@@ -274,6 +274,17 @@ TEST_F(ActionFileCgi, ScriptOutputOfAnyLengthArrivesWhole) {
   EXPECT_EQ(r.out, kHtml + std::string(5000, 'x') + "1\n2\n3\n");
 }
 
+TEST_F(ActionFileCgi, ScriptsRunInScriptDir) {
+  fs::create_directories(site_.dir().path() + "/scripts");
+  site_.Config("ScriptDir", site_.dir().path() + "/scripts");
+  RunResult r = Show("<[[ACTION:SCRIPT:pwd]]>");
+  EXPECT_EQ(r.out, kHtml + "<" + site_.dir().path() + "/scripts\n>");
+  site_.Config("ScriptDir", site_.dir().path() + "/none");
+  r = Show("<[[ACTION:SCRIPT:pwd]]>");
+  EXPECT_EQ(r.out, kHtml + "<>");
+  ExpectLog(site_, "Unable to process Action Script");
+}
+
 TEST_F(ActionFileCgi, AFailingScriptKeepsItsOutputAndIsReported) {
   RunResult r = Show("<[[ACTION:SCRIPT:echo partial; ls /no/such/dir]]>after");
   EXPECT_EQ(r.out, kHtml + "<partial\n>after");
