@@ -224,6 +224,19 @@ bool Store::SetValue(StoreKey key, std::string_view name, std::string_view data)
   return sqlite3_changes(db_) > 0;  // none when the key is gone
 }
 
+bool Store::SetValues(StoreKey key, const std::vector<NamedValue>& values) {
+  if (!key || !Ready(true)) return false;
+  sqlite3_stmt** cache = statements_->cached;
+  Transaction tx(db_, cache);
+  if (!tx.Active()) return false;
+  if (!KeyExists(db_, cache, key.id)) return false;
+  for (const NamedValue& value : values) {
+    Query write(db_, &cache[kUpsertValue], kUpsertValue);
+    if (!write.Bind(1, key.id).Bind(2, value.name).Bind(3, value.data).StepDone()) return false;
+  }
+  return tx.Commit();
+}
+
 bool Store::DeleteValue(StoreKey key, std::string_view name) {
   if (!key || !Ready(true)) return false;
   Query q(db_, &statements_->cached[kDeleteValue], kDeleteValue);

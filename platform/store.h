@@ -89,6 +89,8 @@ class Store {
   bool EnumKey(StoreKey key, int index, std::string* name);
   bool SetValue(StoreKey key, std::string_view name, std::string_view data);
   bool DeleteValue(StoreKey key, std::string_view name);
+  // Sets every value in one transaction: all of them are stored, or none.
+  bool SetValues(StoreKey key, const std::vector<NamedValue>& values);
 
   // Atomic read-modify-write of one value: `change` sees the current text
   // (nullopt when the value is missing) and returns the new text, or nullopt

@@ -18,6 +18,8 @@ TSQ_PACKAGES=(
   lighttpd:lighttpd
   curl:curl
   cmark:cmark
+  libwxgtk3.2-dev
+  unixodbc-dev
 )
 
 # The demo's catalogue: the ODBC driver manager, the SQLite driver, and the
@@ -31,7 +33,8 @@ TSQ_DEMO_PACKAGES=(
 # Only the tests need these: a real browser for the pages; the web servers
 # the deployment guide's snippets are tried in; the ODBC driver manager with
 # the SQLite and PostgreSQL drivers, and a PostgreSQL server that the
-# database tests start themselves; a real fax server for the fax app.
+# database tests start themselves; a virtual X server, a font and a screen
+# grabber for tsqadmin's test; a real fax server for the fax app.
 TSQ_TEST_PACKAGES=(
   chromium:chromium
   nginx:nginx
@@ -42,6 +45,10 @@ TSQ_TEST_PACKAGES=(
   odbc-postgresql
   postgresql
   sqlite3:sqlite3
+  xvfb:Xvfb
+  xauth:xauth
+  fonts-dejavu-core
+  imagemagick:import
   hylafax-server:hfaxd
 )
 

@@ -1,9 +1,16 @@
 // Runs the built tsqreg program against stores in a temporary folder.
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/password_hash.h"
 #include "support/program_run.h"
 
 namespace {
@@ -34,6 +41,71 @@ class TsqregTest : public ::testing::Test {
   tsqtest::TempDir dir_;
   std::string store_ = dir_.path() + "/registry.db";
 };
+
+TEST_F(TsqregTest, PasswdStoresTheHashOfTheFirstLine) {
+  const std::string key = "SOFTWARE\\Tessarine\\Config";
+  EXPECT_EQ(Run({"passwd"}, "pass word=1\r\nsecond line\n").status, 0);
+  std::string hash = Ok({"get", key, "AdminPassword"});
+  hash.pop_back();
+  EXPECT_EQ(hash.rfind("$y$", 0), 0u) << hash;
+  EXPECT_TRUE(platform::PasswordMatchesHash("pass word=1", hash));
+  EXPECT_TRUE(Run({"passwd"}, "no line end").status == 0);
+  hash = Ok({"get", key, "AdminPassword"});
+  hash.pop_back();
+  EXPECT_TRUE(platform::PasswordMatchesHash("no line end", hash));
+
+  // Refused: nothing given, an empty line, a password too long to hash.
+  for (const std::string& input :
+       {std::string(), std::string("\n"), std::string(platform::kMaxPasswordLength + 1, 'a') + "\n"}) {
+    RunResult refused = Run({"passwd"}, input);
+    EXPECT_EQ(refused.status, 1) << input.size();
+    EXPECT_EQ(refused.err.rfind("tsqreg: ", 0), 0u) << refused.err;
+    EXPECT_EQ(Ok({"get", key, "AdminPassword"}), hash + "\n") << "the stored hash is kept";
+  }
+  EXPECT_EQ(Run({"passwd", "extra"}).status, 2);
+}
+
+// On a terminal passwd prompts on standard error and does not echo what is
+// typed.
+TEST_F(TsqregTest, PasswdDoesNotEchoOnATerminal) {
+  int terminal = -1;
+  pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  // A machine without pseudo-terminals has no terminal to test with.
+  if (child < 0) GTEST_SKIP() << "no pseudo-terminal available";
+  if (child == 0) {
+    std::string program = tsqtest::BinPath("tsqreg");
+    execl(program.c_str(), "tsqreg", "--store", store_.c_str(), "passwd", nullptr);
+    _exit(127);
+  }
+  std::string seen;
+  char buffer[256];
+  // A tsqreg that waits for input it never gets fails the test, not hangs it.
+  auto readUntil = [&](const std::string& wanted) {
+    while (seen.find(wanted) == std::string::npos) {
+      pollfd ready{terminal, POLLIN, 0};
+      if (poll(&ready, 1, 10000) != 1) {
+        kill(child, SIGKILL);
+        return;
+      }
+      ssize_t got = read(terminal, buffer, sizeof buffer);
+      if (got <= 0) return;
+      seen.append(buffer, static_cast<size_t>(got));
+    }
+  };
+  readUntil("password: ");
+  ASSERT_NE(seen.find("New administration password: "), std::string::npos) << seen;
+  const std::string typed = "typed-secret\n";
+  ASSERT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  readUntil("\n");
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(terminal);
+  EXPECT_EQ(seen.find("typed-secret"), std::string::npos) << seen;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string hash = Ok({"get", "SOFTWARE\\Tessarine\\Config", "AdminPassword"});
+  hash.pop_back();
+  EXPECT_TRUE(platform::PasswordMatchesHash("typed-secret", hash));
+}
 
 TEST_F(TsqregTest, InitCreatesTheInstallationKeysOnce) {
   store_ = dir_.path() + "/var/lib/tessarine/registry.db";  // folders made by init

@@ -12,6 +12,8 @@
 
 #include "platform/files.h"
 #include "tools/tsqreg/config_commands.h"
+#include "platform/password_hash.h"
+#include "platform/terminal.h"
 #include "tools/tsqreg/regedit_format.h"
 
 namespace tsqreg {
@@ -272,6 +274,27 @@ int Import(Store& store, const std::string& file) {
   if (content.steps.empty()) return kExitOk;
   if (!EnsureStoreFile(store)) return Complain("cannot create the store: " + store.Path());
   return ApplySteps(store, content.steps);
+}
+
+int SetAdminPassword(Store& store) {
+  std::string password;
+  if (!platform::ReadSecretLine("New administration password: ", &password))
+    return Complain("no password given on standard input");
+  if (password.empty()) return Complain("an empty password is not stored");
+  std::optional<std::string> hash = platform::HashPassword(password);
+  // The clear text does not outlive the hashing.
+  password.assign(password.size(), '\0');
+  if (!hash) {
+    return Complain("password not stored: it is longer than " +
+                    std::to_string(platform::kMaxPasswordLength) +
+                    " bytes, holds a zero byte, or cannot be hashed");
+  }
+  StoreKey key;
+  if (!EnsureStoreFile(store) ||
+      !store.CreateKey(Hive::LocalMachine, "SOFTWARE\\Tessarine\\Config", &key) ||
+      !store.SetValue(key, "AdminPassword", *hash))
+    return Complain("cannot write " + store.Path());
+  return kExitOk;
 }
 
 }  // namespace tsqreg

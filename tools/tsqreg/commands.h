@@ -37,6 +37,12 @@ int ListSubkeys(platform::Store& store, const std::string& key);
 // subkeys.
 int Delete(platform::Store& store, const std::string& key, const std::optional<std::string>& name);
 
+// Reads a new administration password from standard input (one line, not
+// echoed on a terminal) and stores its salted hash as AdminPassword in
+// SOFTWARE\Tessarine\Config, creating the store and the key as needed. An
+// empty line, or a password the hash refuses, stores nothing.
+int SetAdminPassword(platform::Store& store);
+
 // The key used by export when none is named.
 inline constexpr const char* kDefaultExportKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessarine";
 // REGEDIT4 text of KEY and all keys below it.

@@ -29,6 +29,8 @@ constexpr char kUsage[] =
     "                      (default HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessarine)\n"
     "  import FILE         apply a REGEDIT4 file (\"-\": standard input)\n"
     "  show-config         print every engine setting: NAME<tab>STORED<tab>EFFECTIVE\n"
+    "  passwd              read the web administration password from standard\n"
+    "                      input (one line) and store its hash\n"
     "KEY is like SOFTWARE\\Tessarine\\Config in HKEY_LOCAL_MACHINE; a leading\n"
     "HKLM\\ or HKEY_LOCAL_MACHINE\\ is accepted, HKCU\\ or HKEY_CURRENT_USER\\\n"
     "names the per-user hive. set on SOFTWARE\\Tessarine\\Config warns about a name\n"
@@ -87,7 +89,7 @@ struct CommandShape {
 constexpr CommandShape kCommands[] = {
     {"init", 0, 0},   {"set", 3, 3},  {"get", 2, 2},    {"list", 1, 1},
     {"keys", 1, 1},   {"delete", 1, 2}, {"export", 0, 1}, {"import", 1, 1},
-    {"show-config", 0, 0},
+    {"show-config", 0, 0}, {"passwd", 0, 0},
 };
 
 const CommandShape* FindCommand(std::string_view name) {
@@ -111,6 +113,7 @@ int Run(platform::Store& store, const std::string& command, const std::vector<st
   if (command == "delete") {
     return tsqreg::Delete(store, a[0], a.size() > 1 ? std::optional(a[1]) : std::nullopt);
   }
+  if (command == "passwd") return tsqreg::SetAdminPassword(store);
   if (command == "export") return tsqreg::Export(store, a.empty() ? tsqreg::kDefaultExportKey : a[0]);
   return tsqreg::Import(store, a[0]);
 }

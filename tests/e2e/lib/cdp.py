@@ -296,6 +296,12 @@ class Browser:
         if new_page:
             self.wait_for(_NEW_PAGE_LOADED, f"the page after clicking {selector}")
 
+    def screenshot(self, path):
+        """Saves what the page shows as a PNG file."""
+        data = self.call("Page.captureScreenshot", format="png")["data"]
+        with open(path, "wb") as file:
+            file.write(base64.b64decode(data))
+
     def type_text(self, text):
         """Types text into the focused element, one key per character."""
         for character in text:

@@ -1,0 +1,94 @@
+#include "admin/model/db_page.h"
+
+#include <algorithm>
+
+namespace tsqadmin {
+
+using namespace names;
+
+std::string DatabaseFileFilter(const std::string& name,
+                               const std::vector<platform::DataSource>& sources) {
+  std::string driverPart;
+  std::string pattern = "*.*";
+  for (const platform::DataSource& source : sources) {
+    if (source.name != name) continue;
+    size_t open = source.description.rfind('(');
+    if (open != std::string::npos && open != 0) {
+      driverPart = source.description.substr(open);
+      if (driverPart.size() >= 2) pattern = driverPart.substr(1, driverPart.size() - 2);
+    }
+    break;
+  }
+  return name + " " + driverPart + "|" + pattern + "||";
+}
+
+DBPage::DBPage(ConfigContext& context, DataSourceLister lister)
+    : ConfigPage(context), lister_(std::move(lister)) {
+  Load();
+}
+
+void DBPage::ApplyValue(std::string_view name, std::string_view text) {
+  struct Text {
+    const char* name;
+    EditText* field;
+  };
+  const Text texts[] = {
+      {kDataSourceName, &DataSourceName}, {kDefaultDBase, &DefaultDBase},
+      {kSQLPassword, &SQLPassword},       {kSQLUserName, &SQLUserName},
+      {kROVezaHost, &ROVezaHost},         {kROVezaPort, &ROVezaPort},
+      {kROVezaType, &ROVezaType},
+  };
+  for (const Text& entry : texts) {
+    if (EqualsNoCase(name, entry.name)) {
+      entry.field->Load(text);
+      return;
+    }
+  }
+  if (EqualsNoCase(name, kDefaultDBaseType)) UseOdbc = EqualsNoCase(text, "ODBC");
+}
+
+void DBPage::SaveValues() {
+  WriteConfigValue(kROVezaType, ROVezaType.text);
+  WriteConfigValue(kROVezaPort, ROVezaPort.text);
+  WriteConfigValue(kROVezaHost, ROVezaHost.text);
+  WriteConfigValue(kDataSourceName, DataSourceName.text);
+  WriteConfigValue(kDefaultDBase, DefaultDBase.text);
+  WriteConfigValue(kDefaultDBaseType, UseOdbc ? "ODBC" : "ROVEZA");
+  WriteConfigValue(kSQLUserName, SQLUserName.text);
+  WriteConfigValue(kSQLPassword, SQLPassword.text);
+}
+
+std::string DBPage::TooLongValue() const {
+  const std::pair<const char*, const EditText*> texts[] = {
+      {kROVezaType, &ROVezaType},     {kROVezaPort, &ROVezaPort},
+      {kROVezaHost, &ROVezaHost},     {kDataSourceName, &DataSourceName},
+      {kDefaultDBase, &DefaultDBase}, {kSQLUserName, &SQLUserName},
+      {kSQLPassword, &SQLPassword},
+  };
+  for (const auto& [name, field] : texts)
+    if (!field->Writable()) return name;
+  return {};
+}
+
+void DBPage::SelectDataSource() {
+  std::vector<platform::DataSource> sources;
+  lister_(&sources);  // a driver manager that cannot be asked lists nothing
+  std::vector<std::string> names;
+  for (const platform::DataSource& source : sources)
+    if (!source.name.empty()) names.push_back(source.name);
+  std::sort(names.begin(), names.end());
+  std::string picked;
+  if (dialogs().ChooseDataSource(names, &picked)) DataSourceName.text = picked;
+}
+
+void DBPage::SelectDatabaseFile() {
+  std::string& name = DataSourceName.text;
+  name.erase(name.find_last_not_of(" \t\r\n\v\f") + 1);
+  std::vector<platform::DataSource> sources;
+  if (!lister_(&sources)) dialogs().ShowMessage(kDataSourcesUnavailableMessage);
+  std::string file;
+  if (dialogs().ChooseFile({kDatabaseFileTitle, DatabaseFileFilter(name, sources), ""}, &file))
+    DefaultDBase.text = file;
+}
+
+}  // namespace tsqadmin

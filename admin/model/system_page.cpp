@@ -1,0 +1,41 @@
+#include "admin/model/system_page.h"
+
+#include <optional>
+
+#include "platform/password_hash.h"
+
+namespace tsqadmin {
+
+using namespace names;
+
+SystemPage::SystemPage(ConfigContext& context) : ConfigPage(context) { Load(); }
+
+void SystemPage::ApplyValue(std::string_view name, std::string_view text) {
+  if (EqualsNoCase(name, kMaxLoop)) {
+    MaxLoop.Load(text);
+  } else if (EqualsNoCase(name, kDefaultType)) {
+    DefaultType.Load(text);
+  }
+  // AdminPassword is not taken: the stored hash is never shown nor held by a
+  // control, and stays as it is unless a new password is typed.
+}
+
+void SystemPage::SaveValues() {
+  WriteConfigValue(kDefaultType, DefaultType.text);
+  WriteConfigValue(kMaxLoop, MaxLoop.text);
+  if (AdminPassword.empty()) return;
+  std::optional<std::string> hash = platform::HashPassword(AdminPassword);
+  if (!hash) {
+    dialogs().ShowMessage(kPasswordHashFailedMessage);
+    return;
+  }
+  WriteConfigValue(kAdminPassword, *hash);
+}
+
+std::string SystemPage::TooLongValue() const {
+  if (!DefaultType.Writable()) return kDefaultType;
+  if (!MaxLoop.Writable()) return kMaxLoop;
+  return {};
+}
+
+}  // namespace tsqadmin
