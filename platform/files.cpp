@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -138,6 +139,64 @@ bool CreateExclusive(const std::string& path, std::string_view text, FileAccess 
   bool ok = WriteAll(fd, text);
   if (close(fd) != 0) ok = false;
   return ok;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st;
+  if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(in);
+    return false;
+  }
+  // A file copied onto itself would be emptied before it is read.
+  struct stat target;
+  if (stat(to.c_str(), &target) == 0 && target.st_dev == st.st_dev &&
+      target.st_ino == st.st_ino) {
+    close(in);
+    return false;
+  }
+  int out = OpenForWriting(to, O_TRUNC, FileAccess::Shared);
+  if (out < 0) {
+    close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    if (!WriteAll(out, std::string_view(buffer, static_cast<size_t>(got)))) {
+      ok = false;
+      break;
+    }
+  }
+  close(in);
+  if (close(out) != 0) ok = false;
+  return ok;
+}
+
+bool TempFile::Create(std::string_view folder, std::string_view prefix,
+                      std::string_view suffix) {
+  Remove();
+  std::string pattern = JoinPath(folder.empty() ? std::string_view("/tmp") : folder, prefix);
+  pattern.append("XXXXXX");
+  pattern.append(suffix);
+  // Exclusive creation under a random name: a file or link planted in
+  // advance can neither be reused nor followed.
+  int fd = mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  path_ = std::move(pattern);
+  return true;
+}
+
+void TempFile::Remove() {
+  if (path_.empty()) return;
+  unlink(path_.c_str());
+  path_.clear();
 }
 
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }

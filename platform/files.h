@@ -63,6 +63,33 @@ bool WriteWholeFile(const std::string& path, std::string_view text,
 bool CreateExclusive(const std::string& path, std::string_view text,
                      FileAccess access = FileAccess::Shared);
 
+// Copies the file `from` to `to`, replacing what `to` held (a symbolic link
+// at `to` is refused). False when either cannot be opened, when both name the
+// same file, or when the copy fails.
+bool CopyFile(const std::string& from, const std::string& to);
+
+// A temporary file of this process: created empty and exclusively (mkstemps,
+// mode 0600) with an unpredictable name in a folder, removed when the object
+// goes, so it is gone on every way out of the code that made it. Nobody else
+// can guess its name in advance or plant a file or a link in its place.
+class TempFile {
+ public:
+  TempFile() = default;
+  ~TempFile() { Remove(); }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  // Makes FOLDER/PREFIXxxxxxxxSUFFIX; an empty folder means the system's
+  // temporary folder (/tmp). False when it cannot be created.
+  bool Create(std::string_view folder, std::string_view prefix, std::string_view suffix);
+  const std::string& path() const { return path_; }
+  // Removes the file now (once).
+  void Remove();
+
+ private:
+  std::string path_;
+};
+
 bool RemoveFile(const std::string& path);   // false when it did not exist
 bool FileExists(const std::string& path);   // any kind of file or folder
 bool IsDirectory(const std::string& path);

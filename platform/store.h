@@ -56,6 +56,12 @@ class Store {
   Store& operator=(const Store&) = delete;
 
   const std::string& Path() const { return path_; }
+  // Closes the connection now; the next call opens it again, and open key
+  // handles stay valid. A plug-in that opens the same file with its own
+  // copy of SQLite must not run while this process holds a connection: the
+  // system's file locks belong to the process, and closing either copy's
+  // file would drop the other's locks.
+  void Disconnect() { CloseConnection(); }
 
   // Creates the file (and its folder's missing parent folders are not
   // created) with its tables and the WAL journal. True when the store is

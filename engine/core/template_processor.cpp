@@ -33,6 +33,12 @@ TemplateProcessor::TemplateProcessor(const std::string& templatePath,
   gConfig.CurrentTemplatePath = templatePath;
 }
 
+TemplateProcessor::TemplateProcessor(const LocatedFile& templateFile,
+                                     const std::string& outputFile)
+    : TemplateProcessor(templateFile.path, outputFile) {
+  templateRefused_ = templateFile.refused;
+}
+
 TemplateProcessor::~TemplateProcessor() = default;
 
 bool TemplateProcessor::WriteText(std::string_view text) {
@@ -80,6 +86,7 @@ int TemplateProcessor::ProcessTemplate() {
     FailureText = "NONE";
     return RunFile(located, /*header=*/false);
   }
+  if (templateRefused_) return RunFile(LocatedFile{*TemplatePath, true}, /*header=*/false);
   if (int number = BuiltInTemplateNumber(*TemplatePath); number > 0) return RunBuiltIn(number);
   return RunFile(LocatedFile{*TemplatePath, false}, /*header=*/false);
 }
@@ -87,6 +94,7 @@ int TemplateProcessor::ProcessTemplate() {
 int TemplateProcessor::RunTemplateInPlace(const LocatedFile& replacement,
                                           const std::string& failureText) {
   ClearSlots();
+  templateRefused_ = false;
   TemplatePath = replacement.path;
   FailureText = failureText;
   int result = replacement.refused ? RunFile(replacement, /*header=*/false) : ProcessTemplate();

@@ -38,6 +38,9 @@ class TemplateProcessor {
   explicit TemplateProcessor(Mode mode);
   // Renders `templatePath` into `outputFile`, appending piece by piece.
   TemplateProcessor(const std::string& templatePath, const std::string& outputFile);
+  // The same for a located template; a refused one is answered like a
+  // missing one.
+  TemplateProcessor(const LocatedFile& templateFile, const std::string& outputFile);
   ~TemplateProcessor();
   TemplateProcessor(const TemplateProcessor&) = delete;
   TemplateProcessor& operator=(const TemplateProcessor&) = delete;
@@ -98,6 +101,7 @@ class TemplateProcessor {
   platform::TextReader file_;
   bool header_ = false;  // header mode: the output is the response header
   bool compiled_ = false;
+  bool templateRefused_ = false;  // the render-to-file template lies outside
   bool lastReadFilled_ = false;
   int scanNesting_ = 0;  // Scan calls in progress, blocks included
   char lastWritten_ = '\0';  // the last character WriteText wrote

@@ -75,6 +75,7 @@ constexpr ValueFunctionInfo kFunctions[] = {
     {"PARSE", Parse, 1, 2},
     {"VARIABLE", Variable, 1, 2},
     {"VAR", Variable, 1, 2},
+    {"SHELLQUOTE", ShellQuote, 0, 0},
 };
 
 }  // namespace

@@ -244,4 +244,23 @@ int Parse(FunctionChain& chain) {
   return kItemComplete;
 }
 
+int ShellQuote(FunctionChain& chain) {
+  // One shell word whatever the value holds: inside single quotes nothing is
+  // special, and each single quote of the value becomes '\'' (end the
+  // quotes, an escaped quote, quote again). Spliced into an ACTION SCRIPT
+  // command line, a request value can then never add a command, a
+  // redirection or another argument.
+  std::string quoted = "'";
+  for (char c : chain.Value) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+    if (quoted.size() > kMaxValueLength) return chain.RefuseLongResult();
+  }
+  quoted += '\'';
+  chain.Value = std::move(quoted);
+  return 0;
+}
+
 }  // namespace tsq::functions

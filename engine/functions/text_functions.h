@@ -32,6 +32,7 @@ int Length(FunctionChain& chain);
 int Pad(FunctionChain& chain);
 int Repeat(FunctionChain& chain);
 int Parse(FunctionChain& chain);
+int ShellQuote(FunctionChain& chain);
 
 }  // namespace functions
 }  // namespace tsq

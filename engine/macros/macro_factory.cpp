@@ -2,6 +2,7 @@
 
 #include "engine/core/error_reporter.h"
 #include "engine/functions/getdata_macro.h"
+#include "engine/macros/action_macro.h"
 #include "engine/macros/dbase_macro.h"
 #include "engine/macros/eval_macro.h"
 #include "engine/macros/set_macro.h"
@@ -26,6 +27,8 @@ void SetMacroCreatorForTesting(MacroCreator creator) { gCreatorForTesting = crea
 std::unique_ptr<Macro> CreateMacro(MacroKind kind) {
   if (gCreatorForTesting) return gCreatorForTesting(kind);
   switch (kind) {
+    case MacroKind::Action:
+      return std::make_unique<ActionMacro>();
     case MacroKind::Dbase:
       return std::make_unique<DbaseMacro>();
     case MacroKind::Eval:

@@ -34,7 +34,7 @@ TSQ_DEMO_PACKAGES=(
 # the deployment guide's snippets are tried in; the ODBC driver manager with
 # the SQLite and PostgreSQL drivers, and a PostgreSQL server that the
 # database tests start themselves; a virtual X server, a font and a screen
-# grabber for tsqadmin's test.
+# grabber for tsqadmin's test; a real fax server for the fax app.
 TSQ_TEST_PACKAGES=(
   chromium:chromium
   nginx:nginx
@@ -49,6 +49,7 @@ TSQ_TEST_PACKAGES=(
   xauth:xauth
   fonts-dejavu-core
   imagemagick:import
+  hylafax-server:hfaxd
 )
 
 # True when the entry's command is found, or its package is installed.

@@ -43,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tsq::gConfig.LogDir = dir;
   tsq::gConfig.AbsolutePath = dir;
   tsq::gConfig.MaxLoop = 5;
+  // Generated input must never run command lines or load libraries; the
+  // FILE operations stay on, confined to the work folder.
+  tsq::gMacroSwitches = (1u << tsq::kMacroAction) | (1u << tsq::kMacroActionScript);
   setenv("QUERY_STRING", "template=fuzz.tsq&a=1&b=[[x]]", 1);
   platform::SetExitHookForTesting(&ThrowInsteadOfExiting);
   try {

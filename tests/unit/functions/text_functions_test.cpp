@@ -325,5 +325,14 @@ TEST_F(TextFunctionTest, ParseEndsItsItemOnSuccessOnly) {
   EXPECT_EQ(chain.Value, "bold");
 }
 
+TEST_F(TextFunctionTest, ShellQuoteMakesOneShellWord) {
+  CheckAll({
+      {"plain", "SHELLQUOTE", "'plain'"},
+      {"", "SHELLQUOTE", "''"},
+      {"it's", "SHELLQUOTE", "'it'\\''s'"},
+      {"a b;c|d$(e)`f`\"g\"\\\n", "shellquote", "'a b;c|d$(e)`f`\"g\"\\\n'"},
+  });
+}
+
 }  // namespace
 }  // namespace tsqtest

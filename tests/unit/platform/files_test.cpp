@@ -82,4 +82,34 @@ TEST(Files, ExclusiveCreationAndConfinement) {
   EXPECT_EQ(platform::JoinPath("", "x"), "/x");
 }
 
+TEST(Files, TemporaryFilesAreExclusiveAndGoAway) {
+  tsqtest::TempDir dir;
+  std::string path;
+  {
+    platform::TempFile a;
+    platform::TempFile b;
+    ASSERT_TRUE(a.Create(dir.path(), "T-", ".txt"));
+    ASSERT_TRUE(b.Create(dir.path(), "T-", ".txt"));
+    EXPECT_NE(a.path(), b.path());
+    EXPECT_EQ(a.path().rfind(dir.path() + "/T-", 0), 0u);
+    EXPECT_EQ(a.path().substr(a.path().size() - 4), ".txt");
+    path = a.path();
+    EXPECT_TRUE(platform::FileExists(path));
+  }
+  EXPECT_FALSE(platform::FileExists(path));
+  platform::TempFile none;
+  EXPECT_FALSE(none.Create(dir.path() + "/missing", "T-", ".txt"));
+}
+
+TEST(Files, CopyReplacesButNeverOntoItself) {
+  tsqtest::TempDir dir;
+  std::string from = dir.Write("a", std::string("x\0y\r\n", 5));
+  std::string to = dir.Write("b", "longer old text");
+  EXPECT_TRUE(platform::CopyFile(from, to));
+  EXPECT_EQ(dir.Read("b"), std::string("x\0y\r\n", 5));
+  EXPECT_FALSE(platform::CopyFile(from, dir.path() + "/./a"));
+  EXPECT_EQ(dir.Read("a"), std::string("x\0y\r\n", 5));
+  EXPECT_FALSE(platform::CopyFile(dir.path() + "/none", to));
+}
+
 }  // namespace
