@@ -90,7 +90,7 @@ int CallActionApp(ActionMacro& macro, const std::string& appName,
   result[TSQ_ACTION_APP_RESULT_SIZE - 1] = '\0';
   auto writeResult = [&]() -> int {
     if (!macro.HasFunctionText()) return macro.WriteOutput(result.get()) == 0 ? 0 : -1;
-    FunctionChain chain(&macro, macro.FunctionText().text(), result.get(), "");
+    FunctionChain chain(&macro, macro.FunctionText(), result.get(), "");
     int status = chain.Run();
     // A CHECK that replaced the page stops the run.
     if (status == -2) return -2;

@@ -126,7 +126,7 @@ int ActionMacro::FileRead() {
   reader.Close();
   rendering.Remove();
   if (hasFunctionText_) {
-    FunctionChain chain(this, functionText_.text(), collected, "");
+    FunctionChain chain(this, functionText_, collected, "");
     if (chain.Run() == -2) return -2;
   }
   return written == -2 ? -1 : 0;
