@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/files.h"
+
 namespace platform {
 
 bool SharedLibrary::Load(const std::string& path) {
@@ -20,6 +22,11 @@ void* SharedLibrary::Find(const char* name) const {
 void SharedLibrary::Release() {
   if (handle_) dlclose(handle_);
   handle_ = nullptr;
+}
+
+bool LoadAndReleaseLibrary(const std::string& path) {
+  SharedLibrary library;
+  return library.Load(NormalizeSeparators(path));
 }
 
 }  // namespace platform

@@ -29,6 +29,12 @@ class SharedLibrary {
   void* handle_ = nullptr;
 };
 
+// Loads the library at `path` (backslashes count as folder separators),
+// which runs its initialisers, and releases it at once: an Action App's
+// setup library does all of its work while it is loaded. False when it
+// cannot be loaded (missing file, not a library, unresolved symbols).
+bool LoadAndReleaseLibrary(const std::string& path);
+
 }  // namespace platform
 
 #endif

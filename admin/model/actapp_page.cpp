@@ -3,7 +3,7 @@
 #include "admin/model/config_names.h"
 #include "admin/model/config_page.h"
 #include "platform/child_process.h"
-#include "platform/shared_library.h"
+#include "platform/library.h"
 
 namespace tsqadmin {
 
