@@ -130,20 +130,48 @@ bool Store::CreateKey(Hive hive, std::string_view path, StoreKey* key) {
 
   Transaction tx(db_, cache);
   if (!tx.Active()) return false;
+  int64_t id = CreateKeyInTransaction(hive, path);
+  if (id == 0 || !tx.Commit()) return false;
+  key->id = id;
+  return true;
+}
+
+// Inside a write transaction: the key at `path`, made with any missing
+// parents; 0 on failure.
+int64_t Store::CreateKeyInTransaction(Hive hive, std::string_view path) {
+  sqlite3_stmt** cache = statements_->cached;
   int64_t root = RootOf(hive);
-  if (!KeyExists(db_, cache, root)) return false;
+  if (!KeyExists(db_, cache, root)) return 0;
   std::vector<std::string_view> parts = SplitKeyPath(path);
   int64_t current = 0;
   size_t depth = 0;
   WalkKeys(db_, cache, root, parts, &current, &depth);
   for (size_t i = depth; i < parts.size(); ++i) {
     Query insert(db_, &cache[kInsertKey], kInsertKey);
-    if (!insert.Bind(1, current).Bind(2, parts[i]).StepDone()) return false;
+    if (!insert.Bind(1, current).Bind(2, parts[i]).StepDone()) return 0;
     current = sqlite3_last_insert_rowid(db_);
   }
-  if (!tx.Commit()) return false;
-  key->id = current;
-  return true;
+  return current;
+}
+
+bool Store::ReplaceValues(Hive hive, std::string_view path,
+                          const std::vector<NamedValue>& values) {
+  if (SplitKeyPath(path).empty()) return false;  // a hive holds no values
+  if (!Ready(true)) return false;
+  sqlite3_stmt** cache = statements_->cached;
+  Transaction tx(db_, cache);
+  if (!tx.Active()) return false;
+  int64_t id = CreateKeyInTransaction(hive, path);
+  if (id == 0) return false;
+  {
+    Query clear(db_, &cache[kDeleteKeyValues], kDeleteKeyValues);
+    if (!clear.Bind(1, id).StepDone()) return false;
+  }
+  for (const NamedValue& value : values) {
+    Query write(db_, &cache[kUpsertValue], kUpsertValue);
+    if (!write.Bind(1, id).Bind(2, value.name).Bind(3, value.data).StepDone()) return false;
+  }
+  return tx.Commit();
 }
 
 bool Store::DeleteKey(Hive hive, std::string_view path) {

@@ -79,6 +79,11 @@ class Store {
     std::string data;
   };
   bool ReadValues(Hive hive, std::string_view path, std::vector<NamedValue>* values);
+  // Makes the key at `path` (and any missing parent keys) hold exactly
+  // `values`, in their order, in one transaction: values of the key that are
+  // not among them are removed. A name given twice keeps its first place and
+  // the later text. False (nothing changed) when the store cannot be written.
+  bool ReplaceValues(Hive hive, std::string_view path, const std::vector<NamedValue>& values);
   // Direct subkeys by index, in creation order.
   bool EnumKey(StoreKey key, int index, std::string* name);
   bool SetValue(StoreKey key, std::string_view name, std::string_view data);
@@ -97,6 +102,7 @@ class Store {
   struct Statements;  // prepared statements, made on first use
 
   bool Ready(bool forWriting);
+  int64_t CreateKeyInTransaction(Hive hive, std::string_view path);
   bool OpenConnection(int flags);
   void CloseConnection();
   std::string path_;
