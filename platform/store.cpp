@@ -71,18 +71,16 @@ bool Store::OpenConnection(int flags) {
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   db_ = db;
   writable_ = sqlite3_db_readonly(db, "main") == 0;
+  // The -wal file stays between processes: no connection checkpoints when
+  // it closes, and with a persistent WAL none removes the file either.
+  // Creating, syncing and removing the journal on every request cost more
+  // than the request itself; CheckpointWhenLong() keeps the file short.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (writable_) {
-    // The last writer to close would otherwise remove the -wal and -shm
-    // files; kept, they let an account that may read the store but not
-    // write its folder still open it.
     int keep = 1;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
-    // The last connection to close checkpoints and then cuts the kept -wal
-    // file to nothing; otherwise the next process, finding no other
-    // connection, would read and checksum every old frame to rebuild the
-    // shared index before its first read.
-    sqlite3_exec(db, "PRAGMA journal_size_limit=0", nullptr, nullptr, nullptr);
   }
+  writeSettingsDone_ = false;
   statements_ = std::make_unique<Statements>();
   return true;
 }
@@ -93,7 +91,14 @@ bool Store::Ready(bool forWriting) {
       !OpenConnection(SQLITE_OPEN_READONLY)) {
     return false;
   }
-  return !forWriting || writable_;
+  if (!forWriting) return true;
+  if (!writable_) return false;
+  if (!writeSettingsDone_) {
+    // Only a connection that writes pays for these statements.
+    PrepareForWriting(db_);
+    writeSettingsDone_ = true;
+  }
+  return true;
 }
 
 bool Store::Create() {

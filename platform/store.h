@@ -19,6 +19,12 @@
 //  - Many processes use the file at once (WAL journal, busy timeout): each
 //    value is read or written whole, and a concurrent writer never makes a
 //    read or a write fail. UpdateValue is an atomic read-modify-write.
+//  - Durability: a write that returned true survives the process and the
+//    program's crash; after a power failure the store is intact but may
+//    have lost the last writes before it (WAL with synchronous NORMAL).
+//    The -wal file is kept between processes and checkpointed into the
+//    store, and cut to nothing, once it holds more than
+//    kCheckpointFrames pages.
 #ifndef TSQ_PLATFORM_STORE_H
 #define TSQ_PLATFORM_STORE_H
 
@@ -43,6 +49,11 @@ struct StoreKey {
   int64_t id = 0;
   explicit operator bool() const { return id != 0; }
 };
+
+// Pages the -wal file may hold before the write that passes this number
+// checkpoints it. Every process that is the first to open the store reads the
+// whole -wal file, so it is kept short.
+constexpr int kCheckpointFrames = 64;
 
 // The path of the process's store file.
 std::string DefaultStorePath();
@@ -108,6 +119,7 @@ class Store {
   std::string path_;
   sqlite3* db_ = nullptr;
   bool writable_ = false;  // db_ accepts writes
+  bool writeSettingsDone_ = false;  // PrepareForWriting ran on db_
   std::unique_ptr<Statements> statements_;
 };
 

@@ -12,7 +12,9 @@ namespace tsq {
 class FunctionChain;
 using ValueFunction = int (*)(FunctionChain& chain);
 
-// The function of that name (without regard to case), or nullptr.
+// The function of that name (without regard to case), or nullptr; a
+// binary search over the table sorted once, the first row in table order
+// winning among equal names.
 ValueFunction FindValueFunction(std::string_view name);
 
 }  // namespace tsq
