@@ -8,8 +8,8 @@
 // answer to its end and start again, for S seconds. A request counts when
 // the answer's status line is "200"; any other answer or a connection error
 // counts as failed. Prints one line per PATH: the median requests per
-// second over the rounds, the lowest, the highest, and the failed count, tab
-// separated, PATH first.
+// second over the rounds, the lowest, the highest, the failed count and the
+// count of requests that succeeded, tab separated, PATH first.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -57,6 +57,7 @@ bool Fetch(int port, const std::string& request) {
 struct Outcome {
   double perSecond;
   long failed;
+  long done;
 };
 
 Outcome Measure(int port, const std::string& path, int clients, double seconds) {
@@ -78,7 +79,7 @@ Outcome Measure(int port, const std::string& path, int clients, double seconds) 
   }
   for (std::thread& t : threads) t.join();
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  return {static_cast<double>(done.load()) / elapsed, failed.load()};
+  return {static_cast<double>(done.load()) / elapsed, failed.load(), done.load()};
 }
 
 [[noreturn]] void Usage() {
@@ -109,19 +110,20 @@ int main(int argc, char** argv) {
   if (port <= 0 || clients <= 0 || seconds <= 0 || rounds <= 0 || paths.empty()) Usage();
 
   std::vector<std::vector<double>> rates(paths.size());
-  std::vector<long> failures(paths.size(), 0);
+  std::vector<long> failures(paths.size(), 0), successes(paths.size(), 0);
   for (int round = 0; round < rounds; ++round) {
     for (size_t p = 0; p < paths.size(); ++p) {
       Outcome outcome = Measure(port, paths[p], clients, seconds);
       rates[p].push_back(outcome.perSecond);
       failures[p] += outcome.failed;
+      successes[p] += outcome.done;
     }
   }
   for (size_t p = 0; p < paths.size(); ++p) {
     std::vector<double>& r = rates[p];
     std::sort(r.begin(), r.end());
-    std::printf("%s\t%.1f\t%.1f\t%.1f\t%ld\n", paths[p].c_str(), r[r.size() / 2], r.front(),
-                r.back(), failures[p]);
+    std::printf("%s\t%.1f\t%.1f\t%.1f\t%ld\t%ld\n", paths[p].c_str(), r[r.size() / 2],
+                r.front(), r.back(), failures[p], successes[p]);
   }
   return 0;
 }

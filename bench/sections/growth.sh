@@ -1,0 +1,150 @@
+# shellcheck shell=bash
+# Sections F and G of bench/run: how the cost grows with the input.
+#  F  100 GETDATA macros whose variable is first in the query, and the same
+#     with the variable 8 KB into the query.
+#  G  time per macro at 1k, 10k and 100k macros; time per nesting level at
+#     depths 1 to 64; peak memory for templates of 1, 10 and 100 MB.
+# Sourced by bench/run, which provides WORK, ENGINE, SPAWN, REG and the
+# helpers.
+
+GROWTH_RUNS=${BENCH_GROWTH_RUNS:-7}
+MEMORY_RUNS=${BENCH_MEMORY_RUNS:-3}
+COUNTS=(1000 10000 100000)
+DEPTHS=(1 4 16 64)
+NEST_REPEATS=200
+SIZES_MB=(1 10 100)
+
+# The macro of the count pages, and what it writes (a=2 in the query).
+COUNT_MACRO='<li>[[EVAL:MATH:[[GETDATA:a]]+1]]</li>'
+COUNT_TEXT='<li>3</li>'
+
+growth_prepare() {
+  local n d i macro pad
+  # F: the same 100 macros, the same query length; only the place differs.
+  pad=$(head -c 8000 /dev/zero | tr '\0' 'x')
+  for ((i = 0; i < 100; i++)); do printf '[[GETDATA:v]] '; done >"$WORK/templates/getdata.tsq"
+  cgi_env "template=getdata.tsq&v=7&pad=$pad" "$REG" >"$WORK/getdata-first.env"
+  cgi_env "template=getdata.tsq&pad=$pad&v=7" "$REG" >"$WORK/getdata-late.env"
+  [[ $(run_cgi "$WORK/getdata-late.env" "$ENGINE" | tail -c 4) == "7 7 " ]] ||
+    die "the GETDATA page did not find its variable"
+
+  # G: counts.
+  for n in "${COUNTS[@]}"; do
+    awk -v n="$n" -v m="$COUNT_MACRO" 'BEGIN { for (i = 0; i < n; i++) print m }' \
+      >"$WORK/templates/count$n.tsq"
+    cgi_env "template=count$n.tsq&a=2" "$REG" >"$WORK/count$n.env"
+  done
+  local got
+  got=$(run_cgi "$WORK/count1000.env" "$ENGINE" | grep -cx -- "$COUNT_TEXT")
+  [[ $got == 1000 ]] || die "the 1k-macro page wrote $got expanded lines, not 1000"
+
+  # G: nesting. Depth d is d EVAL MATH macros, each inside the one before.
+  for d in "${DEPTHS[@]}"; do
+    macro=1
+    for ((i = 0; i < d; i++)); do macro="[[EVAL:MATH:$macro+1]]"; done
+    for ((i = 0; i < NEST_REPEATS; i++)); do echo "$macro"; done >"$WORK/templates/nest$d.tsq"
+    cgi_env "template=nest$d.tsq" "$REG" >"$WORK/nest$d.env"
+  done
+  got=$(run_cgi "$WORK/nest64.env" "$ENGINE" | tail -n 1)
+  [[ $got == 65 ]] || die "the nested page gave '$got', not 65"
+
+  # G: memory. Lines of HTML-like text with one macro each.
+  for n in "${SIZES_MB[@]}"; do
+    awk -v mb="$n" 'BEGIN {
+      line = "<li class=\"row\">plain catalogue text [[BR]] lorem ipsum dolor sit amet consectetur</li>"
+      lines = int(mb * 1048576 / (length(line) + 1))
+      for (i = 0; i < lines; i++) print line }' >"$WORK/templates/size$n.tsq"
+    cgi_env "template=size$n.tsq" "$REG" >"$WORK/size$n.env"
+  done
+}
+
+growth_measure() {
+  echo "Timing GETDATA with its variable first and 8 KB into the query: $SMALL_RUNS runs" \
+    "each, interleaved ..." >&2
+  "$SPAWN" --tsv --runs "$SMALL_RUNS" --warmup "$SMALL_WARMUP" \
+    --cmd first --env-file "$WORK/getdata-first.env" -- "$ENGINE" \
+    --cmd late --env-file "$WORK/getdata-late.env" -- "$ENGINE" >"$WORK/f.tsv"
+
+  local -a specs=(--cmd base --env-file "$WORK/small.env" -- "$ENGINE")
+  local n d
+  for n in "${COUNTS[@]}"; do specs+=(--cmd "count$n" --env-file "$WORK/count$n.env" -- "$ENGINE"); done
+  for d in "${DEPTHS[@]}"; do specs+=(--cmd "nest$d" --env-file "$WORK/nest$d.env" -- "$ENGINE"); done
+  echo "Timing pages of 1k to 100k macros and of nesting depths 1 to 64: $GROWTH_RUNS runs" \
+    "each, interleaved ..." >&2
+  "$SPAWN" --tsv --runs "$GROWTH_RUNS" --warmup 1 "${specs[@]}" >"$WORK/g.tsv"
+
+  specs=()
+  for n in "${SIZES_MB[@]}"; do specs+=(--cmd "size$n" --env-file "$WORK/size$n.env" -- "$ENGINE"); done
+  echo "Peak memory for templates of 1 to 100 MB: $MEMORY_RUNS runs each, interleaved ..." >&2
+  "$SPAWN" --tsv --runs "$MEMORY_RUNS" --warmup 0 "${specs[@]}" >"$WORK/m.tsv"
+}
+
+# spread VALUES...: the largest over the smallest; "n/a" when one is not
+# above zero (the fixed cost's noise was larger than the growth).
+spread() {
+  printf '%s\n' "$@" | sort -g |
+    awk 'NR == 1 { lo = $1 } { hi = $1 } END { if (lo > 0) printf "%.2f", hi / lo; else print "n/a" }'
+}
+# A spread that could not be had misses its goal.
+spread_verdict() { if [[ $1 == n/a ]]; then echo MISSED; else verdict "$1" '<=' 1.5; fi; }
+
+growth_report() {
+  local F=$WORK/f.tsv G=$WORK/g.tsv M=$WORK/m.tsv
+  echo "F. 100 GETDATA macros, the variable first in the query or 8 KB into it" \
+    "(same query length), $SMALL_RUNS runs each, interleaved"
+  header
+  program_rows "$F" first "variable first"
+  program_rows "$F" late "variable 8 KB in"
+  local ratio result
+  # CPU time: the figure is about work done, which the machine's load
+  # hardly changes.
+  ratio=$(calc "$(field "$F" late cpu_median_us) / $(field "$F" first cpu_median_us)")
+  result=$(verdict "$ratio" '<=' 1.1)
+  printf '  %-30s %11s   goal <= 1.10 x   %s\n' "8 KB in / first (CPU, median)" "$(fmt '%.2f x' "$ratio")" "$result"
+  goal_row "F  GETDATA, variable 8 KB in / first" "$(fmt '%.2f x' "$ratio")" "<= 1.1 x" "$result"
+  echo
+
+  local base n d t per
+  # CPU time (user + system) rather than wall time: it is what the engine
+  # spends, and other work on the machine hardly changes it.
+  base=$(field "$G" base cpu_median_us)
+  echo "G. How the cost grows; $GROWTH_RUNS runs each, interleaved; CPU time (median), the" \
+    "small page's ($(ms "$base")) taken off as the fixed cost"
+  echo "  macros ($COUNT_MACRO, each two macros deep)"
+  local -a perMacro=() perLevel=()
+  for n in "${COUNTS[@]}"; do
+    t=$(field "$G" "count$n" cpu_median_us)
+    per=$(calc "($t - $base) / $n")
+    perMacro+=("$per")
+    printf '  %-30s %11s  %8s us per macro   max RSS %s KiB\n' "$n macros" "$(ms "$t")" \
+      "$(fmt '%.2f' "$per")" "$(field "$G" "count$n" maxrss_max_kib)"
+  done
+  echo "  nesting ($NEST_REPEATS macros of EVAL MATH d deep)"
+  for d in "${DEPTHS[@]}"; do
+    t=$(field "$G" "nest$d" cpu_median_us)
+    per=$(calc "($t - $base) / ($NEST_REPEATS * $d)")
+    perLevel+=("$per")
+    printf '  %-30s %11s  %8s us per level\n' "depth $d" "$(ms "$t")" "$(fmt '%.2f' "$per")"
+  done
+  local macroSpread levelSpread
+  macroSpread=$(spread "${perMacro[@]}")
+  levelSpread=$(spread "${perLevel[@]}")
+  result=$(spread_verdict "$macroSpread")
+  printf '  %-30s %11s   goal <= 1.50 x   %s\n' "per macro, largest / smallest" "$macroSpread x" "$result"
+  goal_row "G  time per macro, 1k..100k (spread)" "$macroSpread x" "<= 1.5 x" "$result"
+  result=$(spread_verdict "$levelSpread")
+  printf '  %-30s %11s   goal <= 1.50 x   %s\n' "per level, largest / smallest" "$levelSpread x" "$result"
+  goal_row "G  time per nesting level, 1..64 (spread)" "$levelSpread x" "<= 1.5 x" "$result"
+
+  echo "  peak memory, templates of ${SIZES_MB[*]} MB ($MEMORY_RUNS runs each)"
+  for n in "${SIZES_MB[@]}"; do
+    printf '  %-30s %11s  max RSS %s KiB\n' "$n MB" "$(ms "$(field "$M" "size$n" cpu_median_us)")" \
+      "$(field "$M" "size$n" maxrss_max_kib)"
+  done
+  local first=${SIZES_MB[0]} last=${SIZES_MB[-1]} growth
+  growth=$(($(field "$M" "size$last" maxrss_max_kib) - $(field "$M" "size$first" maxrss_max_kib)))
+  result=$(verdict "$growth" '<=' 2048)
+  printf '  %-30s %11s   goal <= +2048 KiB   %s\n' "peak RSS ${last} MB - ${first} MB" "$growth KiB" "$result"
+  goal_row "G  peak RSS, ${last} MB page - ${first} MB page" "$growth KiB" "<= 2048 KiB" "$result"
+  echo
+}
