@@ -53,7 +53,7 @@ struct StoreKey {
 // Pages the -wal file may hold before the write that passes this number
 // checkpoints it. Every process that is the first to open the store reads the
 // whole -wal file, so it is kept short.
-constexpr int kCheckpointFrames = 64;
+constexpr int kCheckpointFrames = 16;
 
 // The path of the process's store file.
 std::string DefaultStorePath();

@@ -113,7 +113,7 @@ throughput_report() {
   printf '  %-30s %s stored, %s answered   %s\n' "no lost update" "$THROUGHPUT_STORED" \
     "$THROUGHPUT_COUNTED" "$result"
   goal_row "E  no lost update (stored = answered)" "$THROUGHPUT_STORED" "$THROUGHPUT_COUNTED" "$result"
-  printf '  %-30s %s KiB (checkpointed and cut at 64 pages)\n' "-wal file after the run" \
+  printf '  %-30s %s KiB (checkpointed and cut past 16 pages)\n' "-wal file after the run" \
     "$((THROUGHPUT_WAL / 1024))"
   echo
 }
