@@ -7,11 +7,13 @@
 # Sourced by bench/run, which provides WORK, ENGINE, SPAWN, REG and the
 # helpers.
 
-GROWTH_RUNS=${BENCH_GROWTH_RUNS:-7}
+GROWTH_RUNS=${BENCH_GROWTH_RUNS:-21}
 MEMORY_RUNS=${BENCH_MEMORY_RUNS:-3}
 COUNTS=(1000 10000 100000)
+COUNT_BASE=100
+NEST_BASE_LINES=10
 DEPTHS=(1 4 16 64)
-NEST_REPEATS=200
+NEST_REPEATS=2000
 SIZES_MB=(1 10 100)
 
 # The macro of the count pages, and what it writes (a=2 in the query).
@@ -28,8 +30,9 @@ growth_prepare() {
   [[ $(run_cgi "$WORK/getdata-late.env" "$ENGINE" | tail -c 4) == "7 7 " ]] ||
     die "the GETDATA page did not find its variable"
 
-  # G: counts.
-  for n in "${COUNTS[@]}"; do
+  # G: counts. The 100-macro page is the fixed cost: a request with the same
+  # kind of macros, whose code has been reached once.
+  for n in "$COUNT_BASE" "${COUNTS[@]}"; do
     awk -v n="$n" -v m="$COUNT_MACRO" 'BEGIN { for (i = 0; i < n; i++) print m }' \
       >"$WORK/templates/count$n.tsq"
     cgi_env "template=count$n.tsq&a=2" "$REG" >"$WORK/count$n.env"
@@ -45,6 +48,10 @@ growth_prepare() {
     for ((i = 0; i < NEST_REPEATS; i++)); do echo "$macro"; done >"$WORK/templates/nest$d.tsq"
     cgi_env "template=nest$d.tsq" "$REG" >"$WORK/nest$d.env"
   done
+  # The fixed cost of the nesting pages: a few macros one deep.
+  for ((i = 0; i < NEST_BASE_LINES; i++)); do echo "[[EVAL:MATH:1+1]]"; done \
+    >"$WORK/templates/nestbase.tsq"
+  cgi_env "template=nestbase.tsq" "$REG" >"$WORK/nestbase.env"
   got=$(run_cgi "$WORK/nest64.env" "$ENGINE" | tail -n 1)
   [[ $got == 65 ]] || die "the nested page gave '$got', not 65"
 
@@ -65,9 +72,9 @@ growth_measure() {
     --cmd first --env-file "$WORK/getdata-first.env" -- "$ENGINE" \
     --cmd late --env-file "$WORK/getdata-late.env" -- "$ENGINE" >"$WORK/f.tsv"
 
-  local -a specs=(--cmd base --env-file "$WORK/small.env" -- "$ENGINE")
+  local -a specs=(--cmd nestbase --env-file "$WORK/nestbase.env" -- "$ENGINE")
   local n d
-  for n in "${COUNTS[@]}"; do specs+=(--cmd "count$n" --env-file "$WORK/count$n.env" -- "$ENGINE"); done
+  for n in "$COUNT_BASE" "${COUNTS[@]}"; do specs+=(--cmd "count$n" --env-file "$WORK/count$n.env" -- "$ENGINE"); done
   for d in "${DEPTHS[@]}"; do specs+=(--cmd "nest$d" --env-file "$WORK/nest$d.env" -- "$ENGINE"); done
   echo "Timing pages of 1k to 100k macros and of nesting depths 1 to 64: $GROWTH_RUNS runs" \
     "each, interleaved ..." >&2
@@ -106,23 +113,28 @@ growth_report() {
 
   local base n d t per
   # CPU time (user + system) rather than wall time: it is what the engine
-  # spends, and other work on the machine hardly changes it.
-  base=$(field "$G" base cpu_median_us)
-  echo "G. How the cost grows; $GROWTH_RUNS runs each, interleaved; CPU time (median), the" \
-    "small page's ($(ms "$base")) taken off as the fixed cost"
-  echo "  macros ($COUNT_MACRO, each two macros deep)"
+  # spends. Its 10th percentile: other work on the machine only ever adds
+  # to it (cache misses, migrations), never takes away. Each series
+  # takes off the time of a small page of its own kind of macros (start-up,
+  # and the first use of each macro's code) as the fixed cost.
+  base=$(field "$G" "count$COUNT_BASE" cpu_p10_us)
+  echo "G. How the cost grows; $GROWTH_RUNS runs each, interleaved; CPU time (10th percentile)"
+  echo "  macros ($COUNT_MACRO, each two macros deep);" \
+    "fixed cost: the same page with $COUNT_BASE macros, $(ms "$base")"
   local -a perMacro=() perLevel=()
   for n in "${COUNTS[@]}"; do
-    t=$(field "$G" "count$n" cpu_median_us)
-    per=$(calc "($t - $base) / $n")
+    t=$(field "$G" "count$n" cpu_p10_us)
+    per=$(calc "($t - $base) / ($n - $COUNT_BASE)")
     perMacro+=("$per")
     printf '  %-30s %11s  %8s us per macro   max RSS %s KiB\n' "$n macros" "$(ms "$t")" \
       "$(fmt '%.2f' "$per")" "$(field "$G" "count$n" maxrss_max_kib)"
   done
-  echo "  nesting ($NEST_REPEATS macros of EVAL MATH d deep)"
+  base=$(field "$G" nestbase cpu_p10_us)
+  echo "  nesting ($NEST_REPEATS macros of EVAL MATH d deep);" \
+    "fixed cost: $NEST_BASE_LINES of them one deep, $(ms "$base")"
   for d in "${DEPTHS[@]}"; do
-    t=$(field "$G" "nest$d" cpu_median_us)
-    per=$(calc "($t - $base) / ($NEST_REPEATS * $d)")
+    t=$(field "$G" "nest$d" cpu_p10_us)
+    per=$(calc "($t - $base) / ($NEST_REPEATS * $d - $NEST_BASE_LINES)")
     perLevel+=("$per")
     printf '  %-30s %11s  %8s us per level\n' "depth $d" "$(ms "$t")" "$(fmt '%.2f' "$per")"
   done
