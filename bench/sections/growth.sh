@@ -80,10 +80,31 @@ growth_measure() {
     "each, interleaved ..." >&2
   "$SPAWN" --tsv --runs "$GROWTH_RUNS" --warmup 1 "${specs[@]}" >"$WORK/g.tsv"
 
+  # Instructions: the same for every run whatever the machine does, so the
+  # growth goals are judged on them (one run of each page under callgrind).
+  if command -v valgrind >/dev/null 2>&1; then
+    echo "Counting instructions of the growth pages under callgrind (one run each) ..." >&2
+    local page
+    for page in "count$COUNT_BASE" "${COUNTS[@]/#/count}" nestbase "${DEPTHS[@]/#/nest}"; do
+      INSTRUCTIONS[$page]=$(instructions "$WORK/$page.env")
+    done
+  fi
+
   specs=()
   for n in "${SIZES_MB[@]}"; do specs+=(--cmd "size$n" --env-file "$WORK/size$n.env" -- "$ENGINE"); done
   echo "Peak memory for templates of 1 to 100 MB: $MEMORY_RUNS runs each, interleaved ..." >&2
   "$SPAWN" --tsv --runs "$MEMORY_RUNS" --warmup 0 "${specs[@]}" >"$WORK/m.tsv"
+}
+
+declare -A INSTRUCTIONS
+
+# instructions ENVFILE: what the engine executes for that request, counted by
+# callgrind; empty when it cannot be had.
+instructions() {
+  local -a vars
+  mapfile -t vars < <(grep -v -e '^#' -e '^$' "$1")
+  env -i "${vars[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$ENGINE" \
+    </dev/null 2>&1 >/dev/null | awk '/Collected :/ { print $NF }'
 }
 
 # spread VALUES...: the largest over the smallest; "n/a" when one is not
@@ -121,32 +142,57 @@ growth_report() {
   echo "G. How the cost grows; $GROWTH_RUNS runs each, interleaved; CPU time (10th percentile)"
   echo "  macros ($COUNT_MACRO, each two macros deep);" \
     "fixed cost: the same page with $COUNT_BASE macros, $(ms "$base")"
-  local -a perMacro=() perLevel=()
+  local -a perMacro=() perLevel=() instrMacro=() instrLevel=()
+  local counted=no i0 ip
+  [[ -n ${INSTRUCTIONS[count$COUNT_BASE]:-} && -n ${INSTRUCTIONS[nestbase]:-} ]] && counted=yes
+  i0=${INSTRUCTIONS[count$COUNT_BASE]:-0}
   for n in "${COUNTS[@]}"; do
     t=$(field "$G" "count$n" cpu_p10_us)
     per=$(calc "($t - $base) / ($n - $COUNT_BASE)")
     perMacro+=("$per")
-    printf '  %-30s %11s  %8s us per macro   max RSS %s KiB\n' "$n macros" "$(ms "$t")" \
-      "$(fmt '%.2f' "$per")" "$(field "$G" "count$n" maxrss_max_kib)"
+    ip=n/a
+    if [[ $counted == yes ]]; then
+      ip=$(calc "(${INSTRUCTIONS[count$n]:-0} - $i0) / ($n - $COUNT_BASE)")
+      instrMacro+=("$ip")
+      ip=$(fmt '%.0f' "$ip")
+    fi
+    printf '  %-30s %11s  %8s us  %8s instructions per macro   max RSS %s KiB\n' "$n macros" \
+      "$(ms "$t")" "$(fmt '%.2f' "$per")" "$ip" "$(field "$G" "count$n" maxrss_max_kib)"
   done
   base=$(field "$G" nestbase cpu_p10_us)
+  i0=${INSTRUCTIONS[nestbase]:-0}
   echo "  nesting ($NEST_REPEATS macros of EVAL MATH d deep);" \
     "fixed cost: $NEST_BASE_LINES of them one deep, $(ms "$base")"
   for d in "${DEPTHS[@]}"; do
     t=$(field "$G" "nest$d" cpu_p10_us)
     per=$(calc "($t - $base) / ($NEST_REPEATS * $d - $NEST_BASE_LINES)")
     perLevel+=("$per")
-    printf '  %-30s %11s  %8s us per level\n' "depth $d" "$(ms "$t")" "$(fmt '%.2f' "$per")"
+    ip=n/a
+    if [[ $counted == yes ]]; then
+      ip=$(calc "(${INSTRUCTIONS[nest$d]:-0} - $i0) / ($NEST_REPEATS * $d - $NEST_BASE_LINES)")
+      instrLevel+=("$ip")
+      ip=$(fmt '%.0f' "$ip")
+    fi
+    printf '  %-30s %11s  %8s us  %8s instructions per level\n' "depth $d" "$(ms "$t")" \
+      "$(fmt '%.2f' "$per")" "$ip"
   done
+  # The goals are judged on instructions when they could be counted: CPU
+  # time on a shared machine moves by more than the growth being judged.
+  local what=time
+  if [[ $counted == yes ]]; then
+    what=instructions
+    perMacro=("${instrMacro[@]}")
+    perLevel=("${instrLevel[@]}")
+  fi
   local macroSpread levelSpread
   macroSpread=$(spread "${perMacro[@]}")
   levelSpread=$(spread "${perLevel[@]}")
   result=$(spread_verdict "$macroSpread")
-  printf '  %-30s %11s   goal <= 1.50 x   %s\n' "per macro, largest / smallest" "$macroSpread x" "$result"
-  goal_row "G  time per macro, 1k..100k (spread)" "$macroSpread x" "<= 1.5 x" "$result"
+  printf '  %-30s %11s   goal <= 1.50 x   %s\n' "per macro ($what), max / min" "$macroSpread x" "$result"
+  goal_row "G  $what per macro, 1k..100k (spread)" "$macroSpread x" "<= 1.5 x" "$result"
   result=$(spread_verdict "$levelSpread")
-  printf '  %-30s %11s   goal <= 1.50 x   %s\n' "per level, largest / smallest" "$levelSpread x" "$result"
-  goal_row "G  time per nesting level, 1..64 (spread)" "$levelSpread x" "<= 1.5 x" "$result"
+  printf '  %-30s %11s   goal <= 1.50 x   %s\n' "per level ($what), max / min" "$levelSpread x" "$result"
+  goal_row "G  $what per level, 1..64 (spread)" "$levelSpread x" "<= 1.5 x" "$result"
 
   echo "  peak memory, templates of ${SIZES_MB[*]} MB ($MEMORY_RUNS runs each)"
   for n in "${SIZES_MB[@]}"; do

@@ -26,6 +26,7 @@ TSQ_TEST_PACKAGES=(
 # Only bench/run needs these (what the engine is measured against).
 TSQ_BENCH_PACKAGES=(
   php-cgi:php-cgi
+  valgrind:valgrind
 )
 
 # True when the entry's command is found, or its package is installed.
