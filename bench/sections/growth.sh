@@ -98,12 +98,12 @@ growth_measure() {
 
 declare -A INSTRUCTIONS
 
-# instructions ENVFILE: what the engine executes for that request, counted by
-# callgrind; empty when it cannot be had.
+# instructions ENVFILE [PROGRAM]: what PROGRAM (the engine) executes for that
+# request, counted by callgrind; empty when it cannot be had.
 instructions() {
   local -a vars
   mapfile -t vars < <(grep -v -e '^#' -e '^$' "$1")
-  env -i "${vars[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$ENGINE" \
+  env -i "${vars[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "${2:-$ENGINE}" \
     </dev/null 2>&1 >/dev/null | awk '/Collected :/ { print $NF }'
 }
 
