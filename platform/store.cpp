@@ -289,6 +289,11 @@ bool Store::UpdateValue(StoreKey key, std::string_view name, const Change& chang
   return tx.Commit();
 }
 
+bool Store::Checkpoint() {
+  if (!Ready(true)) return false;
+  return CheckpointNow(db_, "main");
+}
+
 Store& ProcessStore() {
   static Store store(DefaultStorePath());
   return store;

@@ -109,6 +109,12 @@ class Store {
       const std::optional<std::string>& current)>;
   bool UpdateValue(StoreKey key, std::string_view name, const Change& change);
 
+  // Copies the -wal file into the store and cuts it to nothing, waiting a
+  // moment for readers of older pages. For tools after a change made by
+  // hand; requests leave this to the size limit. False when the connection
+  // cannot write or readers kept the file busy (nothing is lost either way).
+  bool Checkpoint();
+
  private:
   struct Statements;  // prepared statements, made on first use
 

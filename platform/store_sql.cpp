@@ -47,14 +47,18 @@ void PauseBeforeRetry() { std::this_thread::sleep_for(std::chrono::milliseconds(
 // millisecond or two), and when it is not, the frames already copied stay
 // copied and a later commit tries again.
 int CheckpointWhenLong(void*, sqlite3* db, const char* schema, int frames) {
-  if (frames < kCheckpointFrames) return SQLITE_OK;
-  sqlite3_busy_timeout(db, kCheckpointWaitMs);
-  sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (frames >= kCheckpointFrames) CheckpointNow(db, schema);
   return SQLITE_OK;
 }
 
 }  // namespace
+
+bool CheckpointNow(sqlite3* db, const char* schema) {
+  sqlite3_busy_timeout(db, kCheckpointWaitMs);
+  int rc = sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  return rc == SQLITE_OK;
+}
 
 // In WAL mode NORMAL syncs at checkpoints only: a commit cannot be torn or
 // corrupt the file; a power failure may lose the last commits before it.
