@@ -24,7 +24,8 @@
 // Output: per spec the median, 10th and 90th percentile wall time, the
 // largest and the median peak resident size (ru_maxrss), the median minor and
 // major page faults, the median CPU time, the output size and how many runs
-// did not exit with status 0. --tsv prints the same as tab-separated lines
+// did not exit with status 0 (and, in --tsv only, the 10th percentile of
+// the CPU time). --tsv prints the same as tab-separated lines
 // (a header line first) for scripts.
 #include <fcntl.h>
 #include <spawn.h>
@@ -179,7 +180,7 @@ struct Summary {
   double wallMedian, wallP10, wallP90;
   long rssMax, rssMedian;
   long minorMedian, majorMedian;
-  double cpuMedian;
+  double cpuMedian, cpuP10;
   long long outMin, outMax;
   int failures;
 };
@@ -196,7 +197,9 @@ Summary Summarize(const std::vector<Sample>& samples) {
   s.rssMedian = Percentile(rss, 0.5);
   s.minorMedian = Percentile(SortedField<long>(samples, &Sample::minorFaults), 0.5);
   s.majorMedian = Percentile(SortedField<long>(samples, &Sample::majorFaults), 0.5);
-  s.cpuMedian = Percentile(SortedField<double>(samples, &Sample::cpuUs), 0.5);
+  auto cpu = SortedField<double>(samples, &Sample::cpuUs);
+  s.cpuMedian = Percentile(cpu, 0.5);
+  s.cpuP10 = Percentile(cpu, 0.1);
   auto out = SortedField<long long>(samples, &Sample::outBytes);
   s.outMin = out.front();
   s.outMax = out.back();
@@ -292,7 +295,7 @@ int main(int argc, char** argv) {
     std::printf(
         "name\truns\twall_median_us\twall_p10_us\twall_p90_us\tmaxrss_max_kib\t"
         "maxrss_median_kib\tminflt_median\tmajflt_median\tcpu_median_us\tout_bytes_min\t"
-        "out_bytes_max\tfailed_runs\n");
+        "out_bytes_max\tfailed_runs\tcpu_p10_us\n");
   } else {
     std::printf("%-22s %6s %12s %12s %12s %10s %9s %8s %12s %12s %6s\n", "program", "runs",
                 "median(us)", "p10(us)", "p90(us)", "maxRSS(KiB)", "minflt", "majflt",
@@ -301,10 +304,10 @@ int main(int argc, char** argv) {
   for (size_t k = 0; k < specs.size(); ++k) {
     Summary s = Summarize(samples[k]);
     if (tsv) {
-      std::printf("%s\t%zu\t%.1f\t%.1f\t%.1f\t%ld\t%ld\t%ld\t%ld\t%.1f\t%lld\t%lld\t%d\n",
+      std::printf("%s\t%zu\t%.1f\t%.1f\t%.1f\t%ld\t%ld\t%ld\t%ld\t%.1f\t%lld\t%lld\t%d\t%.1f\n",
                   specs[k].name.c_str(), s.runs, s.wallMedian, s.wallP10, s.wallP90, s.rssMax,
                   s.rssMedian, s.minorMedian, s.majorMedian, s.cpuMedian, s.outMin, s.outMax,
-                  s.failures);
+                  s.failures, s.cpuP10);
     } else {
       std::printf("%-22s %6zu %12.1f %12.1f %12.1f %10ld %9ld %8ld %12.1f %12lld %6d\n",
                   specs[k].name.c_str(), s.runs, s.wallMedian, s.wallP10, s.wallP90, s.rssMax,

@@ -11,6 +11,9 @@ namespace platform {
 bool GetEnv(const char* name, std::string* value);
 // The variable's text, empty when it is not set.
 std::string GetEnvOr(const char* name);
+// The variable's text without a copy, empty when it is not set; valid until
+// the variable is set again.
+std::string_view GetEnvView(const char* name);
 bool SetEnv(const char* name, std::string_view value);
 
 }  // namespace platform

@@ -71,18 +71,16 @@ bool Store::OpenConnection(int flags) {
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   db_ = db;
   writable_ = sqlite3_db_readonly(db, "main") == 0;
+  // The -wal file stays between processes: no connection checkpoints when
+  // it closes, and with a persistent WAL none removes the file either.
+  // Creating, syncing and removing the journal on every request cost more
+  // than the request itself; CheckpointWhenLong() keeps the file short.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (writable_) {
-    // The last writer to close would otherwise remove the -wal and -shm
-    // files; kept, they let an account that may read the store but not
-    // write its folder still open it.
     int keep = 1;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
-    // The last connection to close checkpoints and then cuts the kept -wal
-    // file to nothing; otherwise the next process, finding no other
-    // connection, would read and checksum every old frame to rebuild the
-    // shared index before its first read.
-    sqlite3_exec(db, "PRAGMA journal_size_limit=0", nullptr, nullptr, nullptr);
   }
+  writeSettingsDone_ = false;
   statements_ = std::make_unique<Statements>();
   return true;
 }
@@ -93,7 +91,14 @@ bool Store::Ready(bool forWriting) {
       !OpenConnection(SQLITE_OPEN_READONLY)) {
     return false;
   }
-  return !forWriting || writable_;
+  if (!forWriting) return true;
+  if (!writable_) return false;
+  if (!writeSettingsDone_) {
+    // Only a connection that writes pays for these statements.
+    PrepareForWriting(db_);
+    writeSettingsDone_ = true;
+  }
+  return true;
 }
 
 bool Store::Create() {
@@ -130,20 +135,48 @@ bool Store::CreateKey(Hive hive, std::string_view path, StoreKey* key) {
 
   Transaction tx(db_, cache);
   if (!tx.Active()) return false;
+  int64_t id = CreateKeyInTransaction(hive, path);
+  if (id == 0 || !tx.Commit()) return false;
+  key->id = id;
+  return true;
+}
+
+// Inside a write transaction: the key at `path`, made with any missing
+// parents; 0 on failure.
+int64_t Store::CreateKeyInTransaction(Hive hive, std::string_view path) {
+  sqlite3_stmt** cache = statements_->cached;
   int64_t root = RootOf(hive);
-  if (!KeyExists(db_, cache, root)) return false;
+  if (!KeyExists(db_, cache, root)) return 0;
   std::vector<std::string_view> parts = SplitKeyPath(path);
   int64_t current = 0;
   size_t depth = 0;
   WalkKeys(db_, cache, root, parts, &current, &depth);
   for (size_t i = depth; i < parts.size(); ++i) {
     Query insert(db_, &cache[kInsertKey], kInsertKey);
-    if (!insert.Bind(1, current).Bind(2, parts[i]).StepDone()) return false;
+    if (!insert.Bind(1, current).Bind(2, parts[i]).StepDone()) return 0;
     current = sqlite3_last_insert_rowid(db_);
   }
-  if (!tx.Commit()) return false;
-  key->id = current;
-  return true;
+  return current;
+}
+
+bool Store::ReplaceValues(Hive hive, std::string_view path,
+                          const std::vector<NamedValue>& values) {
+  if (SplitKeyPath(path).empty()) return false;  // a hive holds no values
+  if (!Ready(true)) return false;
+  sqlite3_stmt** cache = statements_->cached;
+  Transaction tx(db_, cache);
+  if (!tx.Active()) return false;
+  int64_t id = CreateKeyInTransaction(hive, path);
+  if (id == 0) return false;
+  {
+    Query clear(db_, &cache[kDeleteKeyValues], kDeleteKeyValues);
+    if (!clear.Bind(1, id).StepDone()) return false;
+  }
+  for (const NamedValue& value : values) {
+    Query write(db_, &cache[kUpsertValue], kUpsertValue);
+    if (!write.Bind(1, id).Bind(2, value.name).Bind(3, value.data).StepDone()) return false;
+  }
+  return tx.Commit();
 }
 
 bool Store::DeleteKey(Hive hive, std::string_view path) {
@@ -267,6 +300,11 @@ bool Store::UpdateValue(StoreKey key, std::string_view name, const Change& chang
     if (!write.Bind(1, key.id).Bind(2, name).Bind(3, *next).StepDone()) return false;
   }
   return tx.Commit();
+}
+
+bool Store::Checkpoint() {
+  if (!Ready(true)) return false;
+  return CheckpointNow(db_, "main");
 }
 
 Store& ProcessStore() {

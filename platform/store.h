@@ -19,6 +19,12 @@
 //  - Many processes use the file at once (WAL journal, busy timeout): each
 //    value is read or written whole, and a concurrent writer never makes a
 //    read or a write fail. UpdateValue is an atomic read-modify-write.
+//  - Durability: a write that returned true survives the process and the
+//    program's crash; after a power failure the store is intact but may
+//    have lost the last writes before it (WAL with synchronous NORMAL).
+//    The -wal file is kept between processes and checkpointed into the
+//    store, and cut to nothing, once it holds more than
+//    kCheckpointFrames pages.
 #ifndef TSQ_PLATFORM_STORE_H
 #define TSQ_PLATFORM_STORE_H
 
@@ -43,6 +49,11 @@ struct StoreKey {
   int64_t id = 0;
   explicit operator bool() const { return id != 0; }
 };
+
+// Pages the -wal file may hold before the write that passes this number
+// checkpoints it. Every process that is the first to open the store reads the
+// whole -wal file, so it is kept short.
+constexpr int kCheckpointFrames = 16;
 
 // The path of the process's store file.
 std::string DefaultStorePath();
@@ -85,6 +96,11 @@ class Store {
     std::string data;
   };
   bool ReadValues(Hive hive, std::string_view path, std::vector<NamedValue>* values);
+  // Makes the key at `path` (and any missing parent keys) hold exactly
+  // `values`, in their order, in one transaction: values of the key that are
+  // not among them are removed. A name given twice keeps its first place and
+  // the later text. False (nothing changed) when the store cannot be written.
+  bool ReplaceValues(Hive hive, std::string_view path, const std::vector<NamedValue>& values);
   // Direct subkeys by index, in creation order.
   bool EnumKey(StoreKey key, int index, std::string* name);
   bool SetValue(StoreKey key, std::string_view name, std::string_view data);
@@ -101,15 +117,23 @@ class Store {
       const std::optional<std::string>& current)>;
   bool UpdateValue(StoreKey key, std::string_view name, const Change& change);
 
+  // Copies the -wal file into the store and cuts it to nothing, waiting a
+  // moment for readers of older pages. For tools after a change made by
+  // hand; requests leave this to the size limit. False when the connection
+  // cannot write or readers kept the file busy (nothing is lost either way).
+  bool Checkpoint();
+
  private:
   struct Statements;  // prepared statements, made on first use
 
   bool Ready(bool forWriting);
+  int64_t CreateKeyInTransaction(Hive hive, std::string_view path);
   bool OpenConnection(int flags);
   void CloseConnection();
   std::string path_;
   sqlite3* db_ = nullptr;
   bool writable_ = false;  // db_ accepts writes
+  bool writeSettingsDone_ = false;  // PrepareForWriting ran on db_
   std::unique_ptr<Statements> statements_;
 };
 

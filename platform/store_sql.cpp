@@ -31,6 +31,8 @@ constexpr const char* kSql[kStatementCount] = {
     "ROLLBACK",
 };
 
+constexpr int kCheckpointWaitMs = 200;
+
 bool IsBusy(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -38,7 +40,32 @@ bool IsBusy(int rc) {
 
 void PauseBeforeRetry() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
 
+// After a commit that leaves the -wal file longer than kCheckpointFrames:
+// copies it into the store and cuts it to nothing, so that the next process
+// that opens the store first has no old frames to read. TRUNCATE waits for
+// readers of older frames; a short wait is enough (a request reads for a
+// millisecond or two), and when it is not, the frames already copied stay
+// copied and a later commit tries again.
+int CheckpointWhenLong(void*, sqlite3* db, const char* schema, int frames) {
+  if (frames >= kCheckpointFrames) CheckpointNow(db, schema);
+  return SQLITE_OK;
+}
+
 }  // namespace
+
+bool CheckpointNow(sqlite3* db, const char* schema) {
+  sqlite3_busy_timeout(db, kCheckpointWaitMs);
+  int rc = sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  return rc == SQLITE_OK;
+}
+
+// In WAL mode NORMAL syncs at checkpoints only: a commit cannot be torn or
+// corrupt the file; a power failure may lose the last commits before it.
+void PrepareForWriting(sqlite3* db) {
+  sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  sqlite3_wal_hook(db, CheckpointWhenLong, nullptr);
+}
 
 // Rowids grow with every insert, so ordering by them is creation order. An
 // upsert updates a value's row in place and keeps its seq, hence its place.

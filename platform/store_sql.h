@@ -134,6 +134,14 @@ void WalkKeys(sqlite3* db, sqlite3_stmt** cache, int64_t start,
 // The id of the key at `path`, or 0 when it does not exist.
 int64_t FindKey(sqlite3* db, sqlite3_stmt** cache, Hive hive, std::string_view path);
 
+// Copies the -wal file into the store and cuts it to nothing (TRUNCATE),
+// waiting a short while for readers; true when it did.
+bool CheckpointNow(sqlite3* db, const char* schema);
+
+// Settings of a connection that is about to write: synchronous NORMAL and
+// the checkpoint policy (see store_sql.cpp).
+void PrepareForWriting(sqlite3* db);
+
 // Switches the file to the WAL journal (see store_sql.cpp); true when the
 // file is in WAL mode afterwards.
 bool UseWriteAheadLog(sqlite3* db);

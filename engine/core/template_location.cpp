@@ -4,8 +4,8 @@
 
 #include "engine/admin/builtin_pages.h"
 #include "engine/core/config.h"
+#include "engine/core/request_query.h"
 #include "engine/core/text_util.h"
-#include "platform/environment.h"
 #include "platform/files.h"
 
 namespace tsq {
@@ -14,20 +14,19 @@ namespace {
 
 constexpr size_t kQueryLimit = 8191;
 
-std::string QueryString() {
-  std::string query = platform::GetEnvOr("QUERY_STRING");
-  if (query.size() > kQueryLimit) query.clear();
-  return query;
+// The request's query; a longer one than the limit names no template.
+const std::string& QueryString() {
+  static const std::string kNone;
+  const std::string& query = RequestQuery::Current().Text();
+  return query.size() > kQueryLimit ? kNone : query;
 }
 
 // The value of the first `key` in the query, "/" at its start read as a
 // separator, URL-decoded; empty when the key is missing.
-std::string KeyValue(const std::string& query, std::string_view key) {
-  size_t at = query.find(key);
-  if (at == std::string::npos) return {};
-  size_t start = at + key.size();
-  size_t end = query.find('&', start);
-  std::string value = query.substr(start, end == std::string::npos ? end : end - start);
+std::string KeyValue(std::string_view key) {
+  std::string_view raw;
+  if (!RequestQuery::Current().ValueAfterKey(key, &raw)) return {};
+  std::string value(raw);
   if (!value.empty() && value[0] == '/') value[0] = '\\';
   UrlDecode(value);
   return value;
@@ -54,10 +53,10 @@ LocatedFile LocateInTemplateFolder(std::string_view name) {
 }
 
 int FindTemplateName(LocatedFile* file) {
-  std::string query = QueryString();
+  const std::string& query = QueryString();
   if (query.empty()) return -1;
 
-  std::string value = KeyValue(query, "template=");
+  std::string value = KeyValue("template=");
   if (!value.empty()) {
     if (int number = BuiltInTemplateNumber(value); number > 0) return number;
     *file = LocateInTemplateFolder(value);
@@ -83,9 +82,8 @@ int FindTemplateName(LocatedFile* file) {
 }
 
 int FindHeaderName(LocatedFile* file) {
-  std::string query = QueryString();
-  if (query.empty()) return 0;
-  std::string value = KeyValue(query, "headerfile=");
+  if (QueryString().empty()) return 0;
+  std::string value = KeyValue("headerfile=");
   if (value.empty()) return 0;
   *file = LocateInTemplateFolder(value);
   return 1;

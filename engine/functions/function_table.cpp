@@ -1,6 +1,10 @@
 #include "engine/functions/function_table.h"
 
-#include "engine/core/text_util.h"
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <numeric>
+
 #include "engine/functions/crypt_function.h"
 #include "engine/functions/date_functions.h"
 #include "engine/functions/file_functions.h"
@@ -78,12 +82,43 @@ constexpr ValueFunctionInfo kFunctions[] = {
     {"SHELLQUOTE", ShellQuote, 0, 0},
 };
 
+constexpr size_t kFunctionCount = sizeof kFunctions / sizeof kFunctions[0];
+
+// Orders names without regard to ASCII case.
+int CompareNoCase(std::string_view a, std::string_view b) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The table's rows sorted by name; rows of equal names keep the table's
+// order, so the first of them is the one the table's order would find.
+const std::array<uint8_t, kFunctionCount>& RowsByName() {
+  static const std::array<uint8_t, kFunctionCount> rows = [] {
+    std::array<uint8_t, kFunctionCount> sorted;
+    std::iota(sorted.begin(), sorted.end(), uint8_t{0});
+    std::stable_sort(sorted.begin(), sorted.end(), [](uint8_t a, uint8_t b) {
+      return CompareNoCase(kFunctions[a].name, kFunctions[b].name) < 0;
+    });
+    return sorted;
+  }();
+  return rows;
+}
+
 }  // namespace
 
 const ValueFunctionInfo* FindValueFunctionInfo(std::string_view name) {
-  for (const ValueFunctionInfo& entry : kFunctions)
-    if (EqualsNoCase(name, entry.name)) return &entry;
-  return nullptr;
+  const auto& rows = RowsByName();
+  auto at = std::lower_bound(rows.begin(), rows.end(), name, [](uint8_t row, std::string_view n) {
+    return CompareNoCase(kFunctions[row].name, n) < 0;
+  });
+  if (at == rows.end() || CompareNoCase(kFunctions[*at].name, name) != 0) return nullptr;
+  return &kFunctions[*at];
 }
 
 ValueFunction FindValueFunction(std::string_view name) {

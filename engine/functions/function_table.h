@@ -20,7 +20,9 @@ struct ValueFunctionInfo {
   int maxArgs;  // and that it reads; more are ignored
 };
 
-// The function of that name (without regard to case), or nullptr.
+// The function of that name (without regard to case), or nullptr; a
+// binary search over the table sorted once, the first row in table order
+// winning among equal names.
 ValueFunction FindValueFunction(std::string_view name);
 const ValueFunctionInfo* FindValueFunctionInfo(std::string_view name);
 

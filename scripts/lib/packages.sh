@@ -52,6 +52,12 @@ TSQ_TEST_PACKAGES=(
   hylafax-server:hfaxd
 )
 
+# Only bench/run needs these (what the engine is measured against).
+TSQ_BENCH_PACKAGES=(
+  php-cgi:php-cgi
+  valgrind:valgrind
+)
+
 # True when the entry's command is found, or its package is installed.
 tsq_package_present() {
   local entry=$1 package=${1%%:*} command=

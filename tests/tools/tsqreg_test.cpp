@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -137,6 +138,23 @@ TEST_F(TsqregTest, SetGetListDeleteRoundTrip) {
   Ok({"delete", key});
   EXPECT_EQ(Ok({"keys", "SOFTWARE\\Tessarine"}), "");
   EXPECT_EQ(Run({"list", key}).status, 1);
+}
+
+// A change by hand is copied into the store file at once: the -wal file is
+// left empty for the requests after it.
+TEST_F(TsqregTest, ChangesLeaveAnEmptyWriteAheadLog) {
+  const std::string key = "SOFTWARE\\Tessarine\\Config";
+  auto walBytes = [&] {
+    struct stat info {};
+    return stat((store_ + "-wal").c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+  };
+  Ok({"init"});
+  EXPECT_EQ(walBytes(), 0);
+  Ok({"set", key, "LogDir", "/tmp"});
+  EXPECT_EQ(walBytes(), 0);
+  Ok({"delete", key, "LogDir"});
+  EXPECT_EQ(walBytes(), 0);
+  EXPECT_EQ(Run({"get", key, "LogDir"}).status, 1);
 }
 
 TEST_F(TsqregTest, ExitStatuses) {

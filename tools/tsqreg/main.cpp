@@ -135,5 +135,11 @@ int main(int argc, char** argv) {
     return UsageError("wrong number of arguments for " + line.command);
   }
   platform::Store store(line.storePath ? *line.storePath : platform::DefaultStorePath());
-  return Run(store, line.command, line.args);
+  int status = Run(store, line.command, line.args);
+  // An administrator's change is copied into the store file at once, so the
+  // requests after it find an empty -wal file and have nothing to read back.
+  if (line.command == "init" || line.command == "set" || line.command == "delete" ||
+      line.command == "import")
+    store.Checkpoint();
+  return status;
 }

@@ -4,9 +4,22 @@
 
 #include "engine/functions/function_chain.h"
 #include "support/marked_field.h"
+#include "engine/functions/function_table.h"
 
 namespace tsqtest {
 namespace {
+
+// The table is searched by name: every spelling of a name finds its row,
+// the first and last rows included, and near names find nothing.
+TEST(FunctionTable, FindsEachNameWithoutRegardToCase) {
+  for (const char* name : {"VERSION", "version", "Caps", "TIME", "PAD", "Var", "VARIABLE",
+                           "variable", "sqlcase", "UnProtect"})
+    EXPECT_NE(tsq::FindValueFunction(name), nullptr) << name;
+  EXPECT_EQ(tsq::FindValueFunction("VAR"), tsq::FindValueFunction("variable"));
+  EXPECT_NE(tsq::FindValueFunction("CAPS"), tsq::FindValueFunction("LOWER"));
+  for (const char* name : {"", "V", "VA", "VARIABLES", "CAP", "CAPSS", "AAA", "ZZZ", "C\xc3\xa4PS"})
+    EXPECT_EQ(tsq::FindValueFunction(name), nullptr) << name;
+}
 
 struct SplitCase {
   std::string item;                 // data in braces (marked_field.h)

@@ -348,6 +348,58 @@ TEST_F(StoreTest, ReadsWorkWithoutWriteAccess) {
   EXPECT_EQ(codes, std::vector<int>{0}) << "1: open, 2: query, 3/4: a write succeeded";
 }
 
+// The -wal file outlives the connection that wrote it (nothing is
+// checkpointed, cut or removed at close), and however many writes come, it
+// never holds much more than kCheckpointFrames pages.
+TEST_F(StoreTest, WriteAheadLogIsKeptBetweenConnectionsAndStaysShort) {
+  const std::string wal = path_ + "-wal";
+  const std::string group = "SOFTWARE\\Tessarine\\Variable\\Global\\g";
+  auto walBytes = [&] {
+    struct stat info {};
+    return stat(wal.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+  };
+  auto writeOnce = [&](const std::string& name, const std::string& text) {
+    Store writer(path_);  // one process's connection, closed at the end
+    StoreKey opened;
+    return writer.OpenKey(Hive::LocalMachine, group, &opened) &&
+           writer.SetValue(opened, name, text);
+  };
+  MakeKey(group);
+  store_.reset();
+  ASSERT_TRUE(writeOnce("first", "1"));
+  EXPECT_GT(walBytes(), 0) << "the -wal file was cut or removed at close";
+
+  const long long frameBytes = 4096 + 24;
+  long long largest = 0;
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(writeOnce("n" + std::to_string(i % 7), std::string(i, 'x')));
+    largest = std::max(largest, walBytes());
+  }
+  EXPECT_LE(largest, 32 + (platform::kCheckpointFrames + 4) * frameBytes);
+
+  Store reader(path_);
+  StoreKey opened;
+  std::string data;
+  ASSERT_TRUE(reader.OpenKey(Hive::LocalMachine, group, &opened));
+  ASSERT_TRUE(reader.QueryValue(opened, "n3", &data));
+  EXPECT_EQ(data.size(), 199u);  // written last by i = 199
+}
+
+TEST_F(StoreTest, ReplaceValuesMakesTheKeyHoldExactlyThem) {
+  StoreKey key = MakeKey("SOFTWARE\\Tessarine\\Variable\\42");
+  ASSERT_TRUE(Created().SetValue(key, "old", "1"));
+  ASSERT_TRUE(Created().SetValue(key, "kept", "2"));
+  ASSERT_TRUE(Created().ReplaceValues(Hive::LocalMachine, "SOFTWARE\\Tessarine\\Variable\\42",
+                                      {{"kept", "3"}, {"new", "4"}, {"KEPT", "5"}}));
+  EXPECT_EQ(AllValues(Created(), key), (ValueList{{"kept", "5"}, {"new", "4"}}));
+  // A missing key is made with its parents; a hive holds no values.
+  ASSERT_TRUE(Created().ReplaceValues(Hive::LocalMachine, "SOFTWARE\\A\\B", {{"x", "y"}}));
+  StoreKey made;
+  ASSERT_TRUE(Created().OpenKey(Hive::LocalMachine, "SOFTWARE\\A\\B", &made));
+  EXPECT_EQ(AllValues(Created(), made), (ValueList{{"x", "y"}}));
+  EXPECT_FALSE(Created().ReplaceValues(Hive::LocalMachine, "", {{"x", "y"}}));
+}
+
 TEST(SplitHiveTest, PrefixesSelectTheHive) {
   struct Case {
     std::string_view full;
