@@ -4,6 +4,7 @@
 
 #include "engine/core/config.h"
 #include "engine/core/error_reporter.h"
+#include "engine/functions/variable_store.h"
 #include "engine/functions/function_chain.h"
 #include "engine/macros/action_macro.h"
 #include "platform/files.h"
@@ -26,11 +27,16 @@ constexpr size_t kStoreTextSize = 256;
 // it changed read back after DoAction returns.
 int InvokeDoAction(DoActionFunction doAction, char* argument, const char* templateFile,
                    char* result, char* message) {
+  // The app may read or change this request's variables in the store: they
+  // are written before the engine lets go of its connection.
+  WriteThroughRequestVariables();
   // An app reads the store with its own copy of SQLite; the engine's
   // connection is closed meanwhile so that the two never share (and drop)
   // each other's file locks. It opens again on the next use.
   platform::ProcessStore().Disconnect();
-  return doAction(argument, templateFile, result, message);
+  int code = doAction(argument, templateFile, result, message);
+  ReadBackRequestVariables();
+  return code;
 }
 
 }  // namespace

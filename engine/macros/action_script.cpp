@@ -4,6 +4,7 @@
 
 #include "engine/core/config.h"
 #include "engine/core/error_reporter.h"
+#include "engine/functions/variable_store.h"
 #include "engine/macros/action_macro.h"
 #include "platform/command.h"
 
@@ -28,6 +29,11 @@ int ActionMacro::RunScript() {
 // variables in the store) must be in the store before RunShellCommand, and
 // anything it changed read back after it.
 int ActionMacro::RunCommandLine(const std::string& command) {
+  // The command may read or change this request's variables in the store.
+  WriteThroughRequestVariables();
+  struct ReadBack {
+    ~ReadBack() { ReadBackRequestVariables(); }
+  } readBack;
   int status = 0;
   // The command's output comes through a pipe: no temporary file exists.
   // The command runs in ScriptDir when it is set.

@@ -307,5 +307,21 @@ TEST_F(ActionFileCgi, ShellQuoteKeepsARequestValueOneWord) {
   ExpectLog(site_, "");
 }
 
+TEST_F(ActionFileCgi, AScriptSeesAndChangesTheRequestsVariablesInTheStore) {
+  // The command finds the request's variables under its process id in the
+  // store, and what it stores there is the request's afterwards.
+  const std::string tsqreg = BinPath("tsqreg");
+  RunResult r = Show(
+      "[[SET:VAR:v=before]]<[[ACTION:SCRIPT:K='SOFTWARE\\Tessarine\\Variable\\'$PPID; " +
+      tsqreg + " get \"$K\" v; " + tsqreg + " set \"$K\" v after]]>[[GETDATA::VAR=v]]");
+  EXPECT_EQ(r.out, kHtml + "<before\n>after");
+  ExpectLog(site_, "");
+  // Nothing of the request is left in the store.
+  RunOptions options;
+  options.args = {"--store", site_.store(), "keys", "SOFTWARE\\Tessarine\\Variable"};
+  RunResult keys = RunProgram(tsqreg, options);
+  EXPECT_EQ(keys.out, "Global\n");
+}
+
 }  // namespace
 }  // namespace tsqtest
