@@ -2,6 +2,7 @@
 
 #include "engine/core/config.h"
 #include "engine/core/error_reporter.h"
+#include "engine/core/store_keys.h"
 #include "platform/process.h"
 #include "platform/store.h"
 
@@ -9,8 +10,8 @@ namespace tsq {
 
 namespace {
 
-constexpr char kVariableKey[] = "SOFTWARE\\Tessarine\\Variable";
-constexpr char kGlobalKey[] = "SOFTWARE\\Tessarine\\Variable\\Global";
+constexpr const char* kVariableKey = keys::kVariable;
+constexpr const char* kGlobalKey = keys::kGlobalVariables;
 
 std::string RequestKeyName() { return std::to_string(platform::ProcessId()); }
 
