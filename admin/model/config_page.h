@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "admin/model/user_dialogs.h"
+#include "engine/core/settings_table.h"
 #include "platform/store.h"
 
 namespace tsqadmin {
@@ -65,6 +66,10 @@ class ConfigPage {
 
   // Writes one value; false (after the message) when it cannot.
   bool WriteConfigValue(std::string_view name, std::string_view text);
+  // Writes a setting under its name in the settings table.
+  bool WriteConfigValue(tsq::SettingId setting, std::string_view text) {
+    return WriteConfigValue(tsq::SettingName(setting), text);
+  }
 
  protected:
   // Reads the whole key into ApplyValue; false when it cannot be opened.

@@ -1,7 +1,7 @@
 // How the configuration manager turns stored texts into what its controls
-// show, and back. Every rule here matches what the engine does with the same
-// text, so that a page shows what is in effect and OK leaves the effect of an
-// untouched value as it was:
+// show, and back. Every rule here is the engine's own (settings_table.h and
+// text_util.h), so that a page shows what is in effect and OK leaves the
+// effect of an untouched value as it was:
 //  - a macro switch disables its macro only when its text is "off" (any
 //    case); absent or any other text, the macro is allowed;
 //  - an on/off setting is on only when its text is "on" (any case);
@@ -14,18 +14,19 @@
 #include <string_view>
 
 #include "admin/model/config_names.h"
+#include "engine/core/text_util.h"
 
 namespace tsqadmin {
 
-bool EqualsNoCase(std::string_view a, std::string_view b);
+using tsq::EqualsNoCase;
 
-inline bool MacroSwitchAllows(std::string_view text) { return !EqualsNoCase(text, "off"); }
-inline bool SettingIsOn(std::string_view text) { return EqualsNoCase(text, "on"); }
+inline bool MacroSwitchAllows(std::string_view text) { return !tsq::SwitchDisables(text); }
+inline bool SettingIsOn(std::string_view text) { return tsq::SwitchIsOn(text); }
 inline const char* OnOff(bool on) { return on ? "on" : "off"; }
 
 // The engine's reading of a number setting; saturates instead of
 // overflowing.
-long long LeadingNumber(std::string_view text);
+inline long long LeadingNumber(std::string_view text) { return tsq::LeadingInteger(text); }
 
 // An edit box's text together with the text it was loaded with. A text the
 // administrator did not change is written back as it was loaded, whatever

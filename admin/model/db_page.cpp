@@ -29,44 +29,44 @@ DBPage::DBPage(ConfigContext& context, DataSourceLister lister)
 
 void DBPage::ApplyValue(std::string_view name, std::string_view text) {
   struct Text {
-    const char* name;
+    SettingId setting;
     EditText* field;
   };
   const Text texts[] = {
-      {kDataSourceName, &DataSourceName}, {kDefaultDBase, &DefaultDBase},
-      {kSQLPassword, &SQLPassword},       {kSQLUserName, &SQLUserName},
-      {kROVezaHost, &ROVezaHost},         {kROVezaPort, &ROVezaPort},
-      {kROVezaType, &ROVezaType},
+      {SettingId::DataSourceName, &DataSourceName}, {SettingId::DefaultDbase, &DefaultDBase},
+      {SettingId::SQLPassword, &SQLPassword},       {SettingId::SQLUserName, &SQLUserName},
+      {SettingId::ROVezaHost, &ROVezaHost},         {SettingId::ROVezaPort, &ROVezaPort},
+      {SettingId::ROVezaType, &ROVezaType},
   };
   for (const Text& entry : texts) {
-    if (EqualsNoCase(name, entry.name)) {
+    if (Is(name, entry.setting)) {
       entry.field->Load(text);
       return;
     }
   }
-  if (EqualsNoCase(name, kDefaultDBaseType)) UseOdbc = EqualsNoCase(text, "ODBC");
+  if (Is(name, SettingId::DefaultDbaseType)) UseOdbc = EqualsNoCase(text, "ODBC");
 }
 
 void DBPage::SaveValues() {
-  WriteConfigValue(kROVezaType, ROVezaType.text);
-  WriteConfigValue(kROVezaPort, ROVezaPort.text);
-  WriteConfigValue(kROVezaHost, ROVezaHost.text);
-  WriteConfigValue(kDataSourceName, DataSourceName.text);
-  WriteConfigValue(kDefaultDBase, DefaultDBase.text);
-  WriteConfigValue(kDefaultDBaseType, UseOdbc ? "ODBC" : "ROVEZA");
-  WriteConfigValue(kSQLUserName, SQLUserName.text);
-  WriteConfigValue(kSQLPassword, SQLPassword.text);
+  WriteConfigValue(SettingId::ROVezaType, ROVezaType.text);
+  WriteConfigValue(SettingId::ROVezaPort, ROVezaPort.text);
+  WriteConfigValue(SettingId::ROVezaHost, ROVezaHost.text);
+  WriteConfigValue(SettingId::DataSourceName, DataSourceName.text);
+  WriteConfigValue(SettingId::DefaultDbase, DefaultDBase.text);
+  WriteConfigValue(SettingId::DefaultDbaseType, UseOdbc ? "ODBC" : "ROVEZA");
+  WriteConfigValue(SettingId::SQLUserName, SQLUserName.text);
+  WriteConfigValue(SettingId::SQLPassword, SQLPassword.text);
 }
 
 std::string DBPage::TooLongValue() const {
-  const std::pair<const char*, const EditText*> texts[] = {
-      {kROVezaType, &ROVezaType},     {kROVezaPort, &ROVezaPort},
-      {kROVezaHost, &ROVezaHost},     {kDataSourceName, &DataSourceName},
-      {kDefaultDBase, &DefaultDBase}, {kSQLUserName, &SQLUserName},
-      {kSQLPassword, &SQLPassword},
+  const std::pair<SettingId, const EditText*> texts[] = {
+      {SettingId::ROVezaType, &ROVezaType},     {SettingId::ROVezaPort, &ROVezaPort},
+      {SettingId::ROVezaHost, &ROVezaHost},     {SettingId::DataSourceName, &DataSourceName},
+      {SettingId::DefaultDbase, &DefaultDBase}, {SettingId::SQLUserName, &SQLUserName},
+      {SettingId::SQLPassword, &SQLPassword},
   };
-  for (const auto& [name, field] : texts)
-    if (!field->Writable()) return name;
+  for (const auto& [setting, field] : texts)
+    if (!field->Writable()) return Name(setting);
   return {};
 }
 

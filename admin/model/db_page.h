@@ -2,7 +2,7 @@
 // source or through a ROVeza server, with the user name, password and
 // default database that both ways use.
 //
-// DefaultDBaseType shows as the engine reads it: "ODBC" (any case) or no
+// DefaultDbaseType shows as the engine reads it: "ODBC" (any case) or no
 // value at all selects ODBC, any other text ROVEZA. Choosing ODBC enables the
 // ODBC group and disables the server group; choosing ROVEZA does the
 // opposite. The data source picker lists the driver manager's data sources;
@@ -38,8 +38,8 @@ class DBPage : public ConfigPage {
   DBPage(ConfigContext& context, DataSourceLister lister);
 
   void ApplyValue(std::string_view name, std::string_view text) override;
-  // ROVezaType, ROVezaPort, ROVezaHost, DataSourceName, DefaultDBase,
-  // DefaultDBaseType ("ODBC" or "ROVEZA"), SQLUserName, SQLPassword.
+  // ROVezaType, ROVezaPort, ROVezaHost, DataSourceName, DefaultDbase,
+  // DefaultDbaseType ("ODBC" or "ROVEZA"), SQLUserName, SQLPassword.
   void SaveValues() override;
   std::string TooLongValue() const override;
 

@@ -22,20 +22,20 @@ const char* DebugLevelDescription(int level) {
 DebugPage::DebugPage(ConfigContext& context) : ConfigPage(context) { Load(); }
 
 void DebugPage::ApplyValue(std::string_view name, std::string_view text) {
-  if (EqualsNoCase(name, kDebugLevel)) {
+  if (Is(name, SettingId::DebugLevel)) {
     long long level = LeadingNumber(text);
     Level = level >= 4 ? 4 : level <= 1 ? 1 : static_cast<int>(level);
-  } else if (EqualsNoCase(name, kDebugMacroValues)) {
+  } else if (Is(name, SettingId::DebugMacroValues)) {
     DebugMacroValues = SettingIsOn(text);
-  } else if (EqualsNoCase(name, kDebugProcessTime)) {
+  } else if (Is(name, SettingId::DebugProcessTime)) {
     DebugProcessTime = SettingIsOn(text);
   }
 }
 
 void DebugPage::SaveValues() {
-  if (Level >= 1 && Level <= 4) WriteConfigValue(kDebugLevel, std::to_string(Level));
-  WriteConfigValue(kDebugMacroValues, OnOff(DebugMacroValues));
-  WriteConfigValue(kDebugProcessTime, OnOff(DebugProcessTime));
+  if (Level >= 1 && Level <= 4) WriteConfigValue(SettingId::DebugLevel, std::to_string(Level));
+  WriteConfigValue(SettingId::DebugMacroValues, OnOff(DebugMacroValues));
+  WriteConfigValue(SettingId::DebugProcessTime, OnOff(DebugProcessTime));
 }
 
 }  // namespace tsqadmin

@@ -7,35 +7,35 @@ using namespace names;
 GeneralPage::GeneralPage(ConfigContext& context) : ConfigPage(context) { Load(); }
 
 void GeneralPage::ApplyValue(std::string_view name, std::string_view text) {
-  if (EqualsNoCase(name, kAbsoluteFileRefs)) {
+  if (Is(name, SettingId::AbsoluteFileRefs)) {
     AbsoluteFileRefs = SettingIsOn(text);
-  } else if (EqualsNoCase(name, kMacroLog)) {
+  } else if (Is(name, SettingId::MacroLog)) {
     MacroLog = SettingIsOn(text);
-  } else if (EqualsNoCase(name, kRootDir)) {
+  } else if (Is(name, SettingId::RootDir)) {
     RootDir.Load(text);
-  } else if (EqualsNoCase(name, kCheckFile)) {
+  } else if (Is(name, SettingId::CheckFile)) {
     CheckFile.Load(text);
-  } else if (EqualsNoCase(name, kLogDir)) {
+  } else if (Is(name, SettingId::LogDir)) {
     LogDir.Load(text);
-  } else if (EqualsNoCase(name, kTempDir)) {
+  } else if (Is(name, SettingId::TempDir)) {
     TempDir.Load(text);
   }
 }
 
 void GeneralPage::SaveValues() {
-  WriteConfigValue(kCheckFile, CheckFile.text);
-  WriteConfigValue(kLogDir, LogDir.text);
-  WriteConfigValue(kTempDir, TempDir.text);
-  WriteConfigValue(kRootDir, RootDir.text);
-  WriteConfigValue(kAbsoluteFileRefs, OnOff(AbsoluteFileRefs));
-  WriteConfigValue(kMacroLog, OnOff(MacroLog));
+  WriteConfigValue(SettingId::CheckFile, CheckFile.text);
+  WriteConfigValue(SettingId::LogDir, LogDir.text);
+  WriteConfigValue(SettingId::TempDir, TempDir.text);
+  WriteConfigValue(SettingId::RootDir, RootDir.text);
+  WriteConfigValue(SettingId::AbsoluteFileRefs, OnOff(AbsoluteFileRefs));
+  WriteConfigValue(SettingId::MacroLog, OnOff(MacroLog));
 }
 
 std::string GeneralPage::TooLongValue() const {
-  if (!CheckFile.Writable()) return kCheckFile;
-  if (!LogDir.Writable()) return kLogDir;
-  if (!TempDir.Writable()) return kTempDir;
-  if (!RootDir.Writable()) return kRootDir;
+  if (!CheckFile.Writable()) return Name(SettingId::CheckFile);
+  if (!LogDir.Writable()) return Name(SettingId::LogDir);
+  if (!TempDir.Writable()) return Name(SettingId::TempDir);
+  if (!RootDir.Writable()) return Name(SettingId::RootDir);
   return {};
 }
 

@@ -7,8 +7,10 @@ namespace tsqadmin {
 using names::kMacroSwitches;
 
 SecurityPage::SecurityPage(ConfigContext& context) : ConfigPage(context) {
-  // What the engine does with no switch stored: every macro allowed.
-  Allowed.fill(true);
+  // With no switch stored, what its default in the settings table says:
+  // every macro allowed.
+  for (int i = 0; i < kSecuritySwitchCount; ++i)
+    Allowed[i] = MacroSwitchAllows(tsq::Setting(kMacroSwitches[i]).defaultValue);
   Enabled.fill(true);
   GroupEnabled.fill(true);
   Load();
@@ -16,7 +18,7 @@ SecurityPage::SecurityPage(ConfigContext& context) : ConfigPage(context) {
 
 void SecurityPage::ApplyValue(std::string_view name, std::string_view text) {
   for (int i = 0; i < kSecuritySwitchCount; ++i) {
-    if (EqualsNoCase(name, kMacroSwitches[i])) {
+    if (names::Is(name, kMacroSwitches[i])) {
       Allowed[i] = MacroSwitchAllows(text);
       return;
     }
@@ -24,7 +26,8 @@ void SecurityPage::ApplyValue(std::string_view name, std::string_view text) {
 }
 
 void SecurityPage::SaveValues() {
-  for (int i = 0; i < kSecuritySwitchCount; ++i) WriteConfigValue(kMacroSwitches[i], OnOff(Allowed[i]));
+  for (int i = 0; i < kSecuritySwitchCount; ++i)
+    WriteConfigValue(kMacroSwitches[i], OnOff(Allowed[i]));
 }
 
 namespace {

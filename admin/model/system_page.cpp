@@ -11,9 +11,9 @@ using namespace names;
 SystemPage::SystemPage(ConfigContext& context) : ConfigPage(context) { Load(); }
 
 void SystemPage::ApplyValue(std::string_view name, std::string_view text) {
-  if (EqualsNoCase(name, kMaxLoop)) {
+  if (Is(name, SettingId::MaxLoop)) {
     MaxLoop.Load(text);
-  } else if (EqualsNoCase(name, kDefaultType)) {
+  } else if (Is(name, SettingId::DefaultType)) {
     DefaultType.Load(text);
   }
   // AdminPassword is not taken: the stored hash is never shown nor held by a
@@ -21,20 +21,20 @@ void SystemPage::ApplyValue(std::string_view name, std::string_view text) {
 }
 
 void SystemPage::SaveValues() {
-  WriteConfigValue(kDefaultType, DefaultType.text);
-  WriteConfigValue(kMaxLoop, MaxLoop.text);
+  WriteConfigValue(SettingId::DefaultType, DefaultType.text);
+  WriteConfigValue(SettingId::MaxLoop, MaxLoop.text);
   if (AdminPassword.empty()) return;
   std::optional<std::string> hash = platform::HashPassword(AdminPassword);
   if (!hash) {
     dialogs().ShowMessage(kPasswordHashFailedMessage);
     return;
   }
-  WriteConfigValue(kAdminPassword, *hash);
+  WriteConfigValue(SettingId::AdminPassword, *hash);
 }
 
 std::string SystemPage::TooLongValue() const {
-  if (!DefaultType.Writable()) return kDefaultType;
-  if (!MaxLoop.Writable()) return kMaxLoop;
+  if (!DefaultType.Writable()) return Name(SettingId::DefaultType);
+  if (!MaxLoop.Writable()) return Name(SettingId::MaxLoop);
   return {};
 }
 

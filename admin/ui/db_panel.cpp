@@ -4,6 +4,9 @@
 
 namespace tsqadmin::ui {
 
+using names::Name;
+using tsq::SettingId;
+
 DataSourceDialog::DataSourceDialog(wxWindow* parent, const std::vector<std::string>& names)
     : wxDialog(parent, wxID_ANY, "Installed DataSources", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU) {
@@ -51,7 +54,7 @@ DBPanel::DBPanel(wxWindow* parent, DBPage& page) : PagePanel(parent), page_(page
 
   odbcGroup_.push_back(AddGroup(this, "ODBC", 14, 26, 230, 30));
   odbcGroup_.push_back(AddLabel(this, "DataSource Name:", 19, 38, 62, 8));
-  wxTextCtrl* source = AddEdit(this, names::kDataSourceName, 83, 38, 88, 12);
+  wxTextCtrl* source = AddEdit(this, Name(SettingId::DataSourceName), 83, 38, 88, 12);
   Attach(source, page.DataSourceName);
   odbcGroup_.push_back(source);
   wxButton* selectSource = AddButton(this, "Select", 179, 38, 38, 12);
@@ -60,24 +63,25 @@ DBPanel::DBPanel(wxWindow* parent, DBPage& page) : PagePanel(parent), page_(page
 
   serverGroup_.push_back(AddGroup(this, "DB Server", 14, 60, 229, 49));
   serverGroup_.push_back(AddLabel(this, "Hostname:", 27, 71, 35, 8));
-  wxTextCtrl* host = AddEdit(this, names::kROVezaHost, 70, 71, 88, 12);
+  wxTextCtrl* host = AddEdit(this, Name(SettingId::ROVezaHost), 70, 71, 88, 12);
   Attach(host, page.ROVezaHost);
   serverGroup_.push_back(host);
   serverGroup_.push_back(AddLabel(this, "Port:", 171, 71, 16, 8));
-  wxTextCtrl* port = AddEdit(this, names::kROVezaPort, 195, 71, 42, 12);
+  wxTextCtrl* port = AddEdit(this, Name(SettingId::ROVezaPort), 195, 71, 42, 12);
   Attach(port, page.ROVezaPort);
   serverGroup_.push_back(port);
   serverGroup_.push_back(AddLabel(this, "DB Type", 33, 88, 29, 8));
-  wxTextCtrl* type = AddEdit(this, names::kROVezaType, 70, 88, 88, 12);
+  wxTextCtrl* type = AddEdit(this, Name(SettingId::ROVezaType), 70, 88, 88, 12);
   Attach(type, page.ROVezaType);
   serverGroup_.push_back(type);
 
   AddLabel(this, "UserName:", 14, 113, 36, 8);
-  Attach(AddEdit(this, names::kSQLUserName, 54, 113, 98, 12), page.SQLUserName);
+  Attach(AddEdit(this, Name(SettingId::SQLUserName), 54, 113, 98, 12), page.SQLUserName);
   AddLabel(this, "Password:", 14, 129, 34, 8);
-  Attach(AddEdit(this, names::kSQLPassword, 54, 130, 98, 12, wxTE_PASSWORD), page.SQLPassword);
+  Attach(AddEdit(this, Name(SettingId::SQLPassword), 54, 130, 98, 12, wxTE_PASSWORD),
+         page.SQLPassword);
   AddLabel(this, "Default DB Name:", 13, 147, 58, 8);
-  Attach(AddEdit(this, names::kDefaultDBase, 73, 147, 98, 12), page.DefaultDBase);
+  Attach(AddEdit(this, Name(SettingId::DefaultDbase), 73, 147, 98, 12), page.DefaultDBase);
   wxButton* selectFile = AddButton(this, "Select", 183, 147, 38, 12);
   selectFile->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Run(&DBPage::SelectDatabaseFile); });
   Activated();

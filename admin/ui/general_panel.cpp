@@ -4,6 +4,9 @@
 
 namespace tsqadmin::ui {
 
+using names::Name;
+using tsq::SettingId;
+
 GeneralPanel::GeneralPanel(wxWindow* parent, GeneralPage& page) : PagePanel(parent), page_(page) {
   SizePage(this, 254, 135);
   struct Row {
@@ -14,11 +17,13 @@ GeneralPanel::GeneralPanel(wxWindow* parent, GeneralPage& page) : PagePanel(pare
     void (GeneralPage::*browse)();
   };
   const Row rows[] = {
-      {"Root Directory:", names::kRootDir, &page.RootDir, 86, 12, 208, 10, &GeneralPage::BrowseRootDir},
-      {"Log Directory:", names::kLogDir, &page.LogDir, 86, 37, 208, 35, &GeneralPage::BrowseLogDir},
-      {"Temp Directory:", names::kTempDir, &page.TempDir, 87, 59, 209, 57,
+      {"Root Directory:", Name(SettingId::RootDir), &page.RootDir, 86, 12, 208, 10,
+       &GeneralPage::BrowseRootDir},
+      {"Log Directory:", Name(SettingId::LogDir), &page.LogDir, 86, 37, 208, 35,
+       &GeneralPage::BrowseLogDir},
+      {"Temp Directory:", Name(SettingId::TempDir), &page.TempDir, 87, 59, 209, 57,
        &GeneralPage::BrowseTempDir},
-      {"Check File:", names::kCheckFile, &page.CheckFile, 87, 84, 209, 81,
+      {"Check File:", Name(SettingId::CheckFile), &page.CheckFile, 87, 84, 209, 81,
        &GeneralPage::BrowseCheckFile},
   };
   for (const Row& row : rows) {
@@ -42,11 +47,12 @@ void GeneralPanel::Browse(void (GeneralPage::*action)()) {
 SystemPanel::SystemPanel(wxWindow* parent, SystemPage& page) : PagePanel(parent) {
   SizePage(this, 276, 159);
   AddLabel(this, "Default Type:", 14, 13, 78, 8);
-  Attach(AddEdit(this, names::kDefaultType, 94, 13, 119, 12), page.DefaultType);
+  Attach(AddEdit(this, Name(SettingId::DefaultType), 94, 13, 119, 12), page.DefaultType);
   AddLabel(this, "Max Loop:", 14, 32, 77, 8);
-  Attach(AddEdit(this, names::kMaxLoop, 93, 32, 28, 12), page.MaxLoop);
+  Attach(AddEdit(this, Name(SettingId::MaxLoop), 93, 32, 28, 12), page.MaxLoop);
   AddLabel(this, "Web Based Password:", 14, 50, 77, 8);
-  Attach(AddEdit(this, names::kAdminPassword, 93, 50, 108, 12, wxTE_PASSWORD), page.AdminPassword);
+  Attach(AddEdit(this, Name(SettingId::AdminPassword), 93, 50, 108, 12, wxTE_PASSWORD),
+         page.AdminPassword);
   TransferDataToWindow();
 }
 

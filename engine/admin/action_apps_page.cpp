@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/admin/admin_settings.h"
 #include "engine/admin/page_html.h"
+#include "engine/core/store_keys.h"
 #include "engine/core/text_util.h"
 #include "platform/store.h"
 
@@ -64,8 +64,8 @@ std::string HalfTable(const char* title, const Half& half, size_t* budget) {
 
 std::string ActionAppsText(size_t limit) {
   size_t budget = limit;
-  static const Half kAvailable{settings::kAvailableAppsKey, false, "No Action Apps Available"};
-  static const Half kInstalled{settings::kInstalledAppsKey, true, "No Action Apps Installed"};
+  static const Half kAvailable{keys::kActionApps, false, "No Action Apps Available"};
+  static const Half kInstalled{keys::kInstalledApps, true, "No Action Apps Installed"};
   std::string text = "<br><br><br>\n<table border=1><tr><th colspan=2>Action Apps</th></tr><tr>";
   text += HalfTable("Available", kAvailable, &budget);
   text += HalfTable("Installed", kInstalled, &budget);

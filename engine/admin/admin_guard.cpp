@@ -3,9 +3,10 @@
 #include <optional>
 
 #include "engine/admin/admin_form.h"
-#include "engine/admin/admin_settings.h"
 #include "engine/admin/hmac_sha256.h"
 #include "engine/core/error_reporter.h"
+#include "engine/core/settings_table.h"
+#include "engine/core/store_keys.h"
 #include "platform/password_hash.h"
 #include "platform/store.h"
 
@@ -13,6 +14,8 @@ namespace tsq {
 
 namespace {
 
+// Under keys::kAdmin: the secret that signs the pages' tokens.
+constexpr char kTokenKey[] = "TokenKey";
 constexpr size_t kTokenKeyBytes = 32;
 constexpr size_t kMaxExpiryDigits = 12;
 
@@ -35,8 +38,8 @@ std::optional<std::string> StoredPassword() {
   platform::Store& store = platform::ProcessStore();
   platform::StoreKey key;
   std::string text;
-  if (!store.OpenKey(platform::Hive::LocalMachine, settings::kConfigKey, &key) ||
-      !store.QueryValue(key, settings::kAdminPassword, &text) || text.empty())
+  if (!store.OpenKey(platform::Hive::LocalMachine, keys::kConfig, &key) ||
+      !store.QueryValue(key, SettingName(SettingId::AdminPassword), &text) || text.empty())
     return std::nullopt;
   return text;
 }
@@ -47,17 +50,17 @@ std::optional<std::string> TokenKey(bool make) {
   platform::Store& store = platform::ProcessStore();
   platform::StoreKey key;
   std::string text;
-  if (store.OpenKey(platform::Hive::LocalMachine, settings::kAdminKey, &key) &&
-      store.QueryValue(key, settings::kTokenKey, &text) && text.size() >= 2 * kTokenKeyBytes)
+  if (store.OpenKey(platform::Hive::LocalMachine, keys::kAdmin, &key) &&
+      store.QueryValue(key, kTokenKey, &text) && text.size() >= 2 * kTokenKeyBytes)
     return text;
   if (!make) return std::nullopt;
   unsigned char random[kTokenKeyBytes];
   if (!platform::SecureRandomBytes(random, sizeof random) ||
-      !store.CreateKey(platform::Hive::LocalMachine, settings::kAdminKey, &key))
+      !store.CreateKey(platform::Hive::LocalMachine, keys::kAdmin, &key))
     return std::nullopt;
   std::string fresh = ToHex(random, sizeof random);
   std::string kept;
-  bool stored = store.UpdateValue(key, settings::kTokenKey,
+  bool stored = store.UpdateValue(key, kTokenKey,
                                   [&](const std::optional<std::string>& current) {
                                     if (current && current->size() >= 2 * kTokenKeyBytes) {
                                       kept = *current;
@@ -76,8 +79,8 @@ void UpgradeStoredPassword(const std::string& clear, std::string_view posted) {
   std::optional<std::string> hash = platform::HashPassword(posted);
   platform::Store& store = platform::ProcessStore();
   platform::StoreKey key;
-  bool done = hash && store.OpenKey(platform::Hive::LocalMachine, settings::kConfigKey, &key) &&
-              store.UpdateValue(key, settings::kAdminPassword,
+  bool done = hash && store.OpenKey(platform::Hive::LocalMachine, keys::kConfig, &key) &&
+              store.UpdateValue(key, SettingName(SettingId::AdminPassword),
                                 [&](const std::optional<std::string>& current) {
                                   return current == clear ? hash : std::nullopt;
                                 });

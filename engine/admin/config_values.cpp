@@ -1,6 +1,6 @@
 #include "engine/admin/config_values.h"
 
-#include "engine/admin/admin_settings.h"
+#include "engine/core/store_keys.h"
 #include "platform/store.h"
 
 namespace tsq {
@@ -9,7 +9,7 @@ std::string ReadConfigValue(std::string_view name) {
   platform::Store& store = platform::ProcessStore();
   platform::StoreKey key;
   std::string text;
-  if (!store.OpenKey(platform::Hive::LocalMachine, settings::kConfigKey, &key) ||
+  if (!store.OpenKey(platform::Hive::LocalMachine, keys::kConfig, &key) ||
       !store.QueryValue(key, name, &text))
     return {};
   return text;
@@ -18,7 +18,7 @@ std::string ReadConfigValue(std::string_view name) {
 bool WriteConfigValues(const std::vector<std::pair<std::string, std::string>>& values) {
   platform::Store& store = platform::ProcessStore();
   platform::StoreKey key;
-  if (!store.OpenKey(platform::Hive::LocalMachine, settings::kConfigKey, &key)) return false;
+  if (!store.OpenKey(platform::Hive::LocalMachine, keys::kConfig, &key)) return false;
   std::vector<platform::Store::NamedValue> named;
   named.reserve(values.size());
   for (const auto& [name, text] : values) named.push_back({name, text});

@@ -1,10 +1,11 @@
 // The settings forms of the administration pages as data: which field of
-// which form shows and stores which setting, and how. The ADMIN_ pages
-// draw their forms from these tables and the PROC_ pages store by them.
+// which form shows and stores which setting (a row of the settings table),
+// and how. The ADMIN_ pages draw their forms from these tables and the
+// PROC_ pages store by them.
 #ifndef TSQ_ENGINE_ADMIN_FORM_TABLES_H
 #define TSQ_ENGINE_ADMIN_FORM_TABLES_H
 
-#include "engine/admin/admin_settings.h"
+#include "engine/core/settings_table.h"
 
 namespace tsq::forms {
 
@@ -21,70 +22,70 @@ enum class Store {
 struct FieldRow {
   const char* field;
   const char* label;
-  const char* setting;
+  SettingId setting;
   Store store;
 };
 
-namespace s = tsq::settings;
+using Id = SettingId;
 
 // Each form in the order its page stores the fields.
 inline constexpr FieldRow kGeneral[] = {
-    {"rootdir", "Root Directory", s::kRootDir, Store::IfGiven},
-    {"templatedir", "Template Directory", s::kAbsolutePath, Store::IfGiven},
-    {"logdir", "Log Directory", s::kLogDir, Store::IfGiven},
-    {"checkfile", "Check File", s::kCheckFile, Store::IfGiven},
-    {"censorfile", "Censor File", s::kCensorFile, Store::IfGiven},
-    {"tempdir", "Temp Directory", s::kTempDir, Store::IfGiven},
-    {"absfileref", "Absolute File Refs", s::kAbsoluteFileRefs, Store::Switch},
+    {"rootdir", "Root Directory", Id::RootDir, Store::IfGiven},
+    {"templatedir", "Template Directory", Id::AbsolutePath, Store::IfGiven},
+    {"logdir", "Log Directory", Id::LogDir, Store::IfGiven},
+    {"checkfile", "Check File", Id::CheckFile, Store::IfGiven},
+    {"censorfile", "Censor File", Id::CensorFile, Store::IfGiven},
+    {"tempdir", "Temp Directory", Id::TempDir, Store::IfGiven},
+    {"absfileref", "Absolute File Refs", Id::AbsoluteFileRefs, Store::Switch},
 };
 
 inline constexpr FieldRow kSystem[] = {
-    {"maxloop", "Maximum Loops", s::kMaxLoop, Store::IfGiven},
-    {"maxconcurrent", "Maximum Sessions", s::kMaxConcurrent, Store::IfGiven},
-    {"defaulttype", "Default Mime-Type", s::kDefaultType, Store::MimeType},
+    {"maxloop", "Maximum Loops", Id::MaxLoop, Store::IfGiven},
+    {"maxconcurrent", "Maximum Sessions", Id::MaxConcurrent, Store::IfGiven},
+    {"defaulttype", "Default Mime-Type", Id::DefaultType, Store::MimeType},
 };
 
 inline constexpr FieldRow kDatabase[] = {
-    {"sqluser", "SQL Username", s::kSQLUserName, Store::IfGiven},
-    {"sqlpword", "SQL Password", s::kSQLPassword, Store::IfGiven},
-    {"dbasename", "Default Database Name", s::kDefaultDbase, Store::IfGiven},
-    {"datasourcename", "ODBC DataSourceName", s::kDataSourceName, Store::IfGiven},
-    {"dbtype", "Database Type", s::kDefaultDbaseType, Store::Always},
-    {"rovezatype", "ROVeza Data Source Name", s::kROVezaType, Store::IfGiven},
-    {"rovezahost", "ROVeza Hostname", s::kROVezaHost, Store::IfGiven},
-    {"rovezaport", "ROVeza Port", s::kROVezaPort, Store::IfGiven},
+    {"sqluser", "SQL Username", Id::SQLUserName, Store::IfGiven},
+    {"sqlpword", "SQL Password", Id::SQLPassword, Store::IfGiven},
+    {"dbasename", "Default Database Name", Id::DefaultDbase, Store::IfGiven},
+    {"datasourcename", "ODBC DataSourceName", Id::DataSourceName, Store::IfGiven},
+    {"dbtype", "Database Type", Id::DefaultDbaseType, Store::Always},
+    {"rovezatype", "ROVeza Data Source Name", Id::ROVezaType, Store::IfGiven},
+    {"rovezahost", "ROVeza Hostname", Id::ROVezaHost, Store::IfGiven},
+    {"rovezaport", "ROVeza Port", Id::ROVezaPort, Store::IfGiven},
 };
 
 // The twenty macro switches.
 inline constexpr FieldRow kSecurity[] = {
-    {"mad", "Action", s::kMacroAction, Store::Switch},
-    {"madd", "Dial", s::kMacroActionDial, Store::Switch},
-    {"maxd", "Fax", s::kMacroActionFax, Store::Switch},
-    {"maed", "Email", s::kMacroActionEmail, Store::Switch},
-    {"masd", "Script", s::kMacroActionScript, Store::Switch},
-    {"mapd", "Print", s::kMacroActionPrint, Store::Switch},
-    {"mafd", "File", s::kMacroActionFile, Store::Switch},
-    {"mafrd", "Read", s::kMacroActionFileRead, Store::Switch},
-    {"mafwd", "Write", s::kMacroActionFileWrite, Store::Switch},
-    {"mafad", "Append", s::kMacroActionFileAppend, Store::Switch},
-    {"mafdd", "Delete", s::kMacroActionFileDelete, Store::Switch},
-    {"mdd", "Database", s::kMacroDbase, Store::Switch},
-    {"mdad", "Add", s::kMacroDbaseAdd, Store::Switch},
-    {"mdcd", "Create", s::kMacroDbaseCreate, Store::Switch},
-    {"mdmd", "Mod", s::kMacroDbaseMod, Store::Switch},
-    {"mdqd", "SQL", s::kMacroDbaseSQL, Store::Switch},
-    {"mdsd", "Select", s::kMacroDbaseSelect, Store::Switch},
-    {"mdrd", "Remove", s::kMacroDbaseRemove, Store::Switch},
-    {"mddd", "Del", s::kMacroDbaseDelete, Store::Switch},
-    {"mscd", "Cookie", s::kMacroSetCookie, Store::Switch},
+    {"mad", "Action", Id::MacroAction, Store::Switch},
+    {"madd", "Dial", Id::MacroActionDial, Store::Switch},
+    {"maxd", "Fax", Id::MacroActionFax, Store::Switch},
+    {"maed", "Email", Id::MacroActionEmail, Store::Switch},
+    {"masd", "Script", Id::MacroActionScript, Store::Switch},
+    {"mapd", "Print", Id::MacroActionPrint, Store::Switch},
+    {"mafd", "File", Id::MacroActionFile, Store::Switch},
+    {"mafrd", "Read", Id::MacroActionFileRead, Store::Switch},
+    {"mafwd", "Write", Id::MacroActionFileWrite, Store::Switch},
+    {"mafad", "Append", Id::MacroActionFileAppend, Store::Switch},
+    {"mafdd", "Delete", Id::MacroActionFileDelete, Store::Switch},
+    {"mdd", "Database", Id::MacroDbase, Store::Switch},
+    {"mdad", "Add", Id::MacroDbaseAdd, Store::Switch},
+    {"mdcd", "Create", Id::MacroDbaseCreate, Store::Switch},
+    {"mdmd", "Mod", Id::MacroDbaseMod, Store::Switch},
+    {"mdqd", "SQL", Id::MacroDbaseSQL, Store::Switch},
+    {"mdsd", "Select", Id::MacroDbaseSelect, Store::Switch},
+    {"mdrd", "Remove", Id::MacroDbaseRemove, Store::Switch},
+    {"mddd", "Del", Id::MacroDbaseDelete, Store::Switch},
+    {"mscd", "Cookie", Id::MacroSetCookie, Store::Switch},
 };
 
 inline constexpr FieldRow kDebugging[] = {
-    {"dbglvl", "Debug Level", s::kDebugLevel, Store::Always},
-    {"sqldisp", "SQL Statement", s::kDebugSQL, Store::Switch},
-    {"webvar", "Web Variables", s::kDebugEnvironmentVariable, Store::Switch},
-    {"macroval", "Macro Values", s::kDebugMacroValues, Store::Switch},
-    {"dbgproctime", "Processing Time", s::kDebugProcessTime, Store::Switch},
+    {"dbglvl", "Debug Level", Id::DebugLevel, Store::Always},
+    {"sqldisp", "SQL Statement", Id::DebugSQL, Store::Switch},
+    {"webvar", "Web Variables", Id::DebugEnvironmentVariable, Store::Switch},
+    {"macroval", "Macro Values", Id::DebugMacroValues, Store::Switch},
+    {"dbgproctime", "Processing Time", Id::DebugProcessTime, Store::Switch},
 };
 
 }  // namespace tsq::forms

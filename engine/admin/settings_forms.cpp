@@ -20,17 +20,22 @@ using forms::FieldRow;
 const FieldRow& Row(std::span<const FieldRow> table, std::string_view field) {
   for (const FieldRow& row : table)
     if (field == row.field) return row;
-  // The pages below name only fields of their own tables.
-  static const FieldRow kNone{"", "", "", forms::Store::IfGiven};
+  // The pages below name only fields of their own tables; this row stands
+  // for none and shows nothing stored.
+  static const FieldRow kNone{"", "", SettingId{}, forms::Store::IfGiven};
   return kNone;
 }
 
-bool IsOn(std::string_view text) { return EqualsNoCase(text, "on"); }
-// A macro switch is off only when its text says so.
-bool IsSwitchedOff(std::string_view text) { return EqualsNoCase(text, "off"); }
+std::string Stored(SettingId setting) { return ReadConfigValue(SettingName(setting)); }
+std::string Stored(const FieldRow& row) { return *row.field ? Stored(row.setting) : ""; }
+
+// The engine's reading of a switch: an on/off switch is on only for "on",
+// a macro switch off only for "off".
+bool IsOn(std::string_view text) { return SwitchIsOn(text); }
+bool IsSwitchedOff(std::string_view text) { return SwitchDisables(text); }
 
 std::string StoredTextRow(const FieldRow& row) {
-  return TextRow(row.label, row.field, ReadConfigValue(row.setting));
+  return TextRow(row.label, row.field, Stored(row));
 }
 
 std::string Radio(std::string_view field, std::string_view value, bool checked,
@@ -51,7 +56,7 @@ std::string GeneralForm(const PageContext& page) {
     text += StoredTextRow(Row(t, field));
   const FieldRow& censor = Row(t, "censorfile");
   text += TextRow(censor.label, censor.field, "");
-  std::string refs = ReadConfigValue(settings::kAbsoluteFileRefs);
+  std::string refs = Stored(SettingId::AbsoluteFileRefs);
   text += "<tr><td>Absolute File Refs</td><td>" + Radio("absfileref", "on", IsOn(refs), "on") +
           " " + Radio("absfileref", "off", EqualsNoCase(refs, "off"), "off") + "</td></tr>\n";
   return text + "</table>\n" + FormEnd();
@@ -59,7 +64,7 @@ std::string GeneralForm(const PageContext& page) {
 
 std::string SystemForm(const PageContext& page) {
   std::span<const FieldRow> t = forms::kSystem;
-  std::string type = ReadConfigValue(settings::kDefaultType);
+  std::string type = Stored(SettingId::DefaultType);
   for (char& c : type)
     if (c == '/') c = '-';
   const FieldRow& typeRow = Row(t, "defaulttype");
@@ -71,7 +76,7 @@ std::string SystemForm(const PageContext& page) {
 
 std::string DatabaseForm(const PageContext& page) {
   std::span<const FieldRow> t = forms::kDatabase;
-  std::string type = ReadConfigValue(settings::kDefaultDbaseType);
+  std::string type = Stored(SettingId::DefaultDbaseType);
   const FieldRow& password = Row(t, "sqlpword");
   std::string text = FormStart(page, "PROC_DATABASE") + "<table>\n" +
                      StoredTextRow(Row(t, "sqluser")) +
@@ -96,22 +101,22 @@ std::string SecurityRow(std::string_view master, std::initializer_list<const cha
   std::string text = "<tr>" + cell;
   if (!master.empty()) {
     const FieldRow& row = Row(t, master);
-    text += "<b>" + CheckBox(row, !IsSwitchedOff(ReadConfigValue(row.setting))) + "</b>";
+    text += "<b>" + CheckBox(row, !IsSwitchedOff(Stored(row))) + "</b>";
   } else {
     text += "<b>" + std::string(header) + "</b>";
   }
   text += "</td>";
   for (const char* field : boxes) {
     const FieldRow& row = Row(t, field);
-    text += cell + CheckBox(row, !IsSwitchedOff(ReadConfigValue(row.setting))) + "</td>";
+    text += cell + CheckBox(row, !IsSwitchedOff(Stored(row))) + "</td>";
   }
   return text + "</tr>\n";
 }
 
 std::string SecurityForm(const PageContext& page) {
-  bool actionOff = IsSwitchedOff(ReadConfigValue(settings::kMacroAction));
-  bool fileOff = actionOff || IsSwitchedOff(ReadConfigValue(settings::kMacroActionFile));
-  bool dbaseOff = IsSwitchedOff(ReadConfigValue(settings::kMacroDbase));
+  bool actionOff = IsSwitchedOff(Stored(SettingId::MacroAction));
+  bool fileOff = actionOff || IsSwitchedOff(Stored(SettingId::MacroActionFile));
+  bool dbaseOff = IsSwitchedOff(Stored(SettingId::MacroDbase));
   std::string text = FormStart(page, "PROC_SECURITY") +
                      "<h3>Enabled Macros</h3>(uncheck to disable)\n<table border=1>\n";
   text += SecurityRow("mad", {"madd", "maxd", "maed", "masd", "mapd"}, actionOff);
@@ -122,7 +127,7 @@ std::string SecurityForm(const PageContext& page) {
 }
 
 std::string DebuggingForm(const PageContext& page) {
-  std::string level = ReadConfigValue(settings::kDebugLevel);
+  std::string level = Stored(SettingId::DebugLevel);
   std::string text = FormStart(page, "PROC_DEBUGGING") + "Debug Level - ";
   for (const char* value : {"1", "2", "3", "4"})
     text += Radio("dbglvl", value, level == value, value) + " ";
@@ -134,7 +139,7 @@ std::string DebuggingForm(const PageContext& page) {
       "Display on Error - ";
   for (const char* field : {"sqldisp", "webvar", "macroval", "dbgproctime"}) {
     const FieldRow& row = Row(forms::kDebugging, field);
-    text += CheckBox(row, IsOn(ReadConfigValue(row.setting))) + " ";
+    text += CheckBox(row, IsOn(Stored(row))) + " ";
   }
   return text + "<br>\n" + FormEnd();
 }
@@ -188,18 +193,19 @@ std::string StoreSettingsForm(SettingsForm form, const AdminForm& posted) {
     if (text && text->find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos)
       return Refuse(std::string("the form field ") + row.field +
                     " holds a character no setting can keep");
+    const char* name = SettingName(row.setting);
     switch (row.store) {
       case forms::Store::IfGiven:
-        if (!text->empty()) values.emplace_back(row.setting, *text);
+        if (!text->empty()) values.emplace_back(name, *text);
         break;
       case forms::Store::MimeType:
-        if (!text->empty()) values.emplace_back(row.setting, MimeTypeFromForm(*text));
+        if (!text->empty()) values.emplace_back(name, MimeTypeFromForm(*text));
         break;
       case forms::Store::Always:
-        if (text) values.emplace_back(row.setting, *text);
+        if (text) values.emplace_back(name, *text);
         break;
       case forms::Store::Switch:
-        values.emplace_back(row.setting, text && *text == "on" ? "on" : "off");
+        values.emplace_back(name, text && *text == "on" ? "on" : "off");
         break;
     }
   }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/settings_table.h"
+#include "engine/core/store_keys.h"
 #include "engine/core/text_util.h"
 #include "platform/environment.h"
 #include "platform/output.h"
@@ -11,18 +13,17 @@ namespace tsq {
 
 namespace {
 
-// Where the help page's manual link leads unless the installation stores
-// its own address as SOFTWARE\Tessarine\Config value "ManualAddress".
-const char kDefaultManualAddress[] = "/tessarine/manual/";
-
+// Where the help page's manual link leads: the stored ManualAddress, or
+// its default from the settings table.
 std::string ManualAddress() {
+  const SettingInfo& setting = Setting(SettingId::ManualAddress);
   platform::Store& store = platform::ProcessStore();
   platform::StoreKey key;
   std::string address;
-  if (store.OpenKey(platform::Hive::LocalMachine, "SOFTWARE\\Tessarine\\Config", &key) &&
-      store.QueryValue(key, "ManualAddress", &address, 1024) && !address.empty())
+  if (store.OpenKey(platform::Hive::LocalMachine, keys::kConfig, &key) &&
+      store.QueryValue(key, setting.name, &address, 1024) && !address.empty())
     return address;
-  return kDefaultManualAddress;
+  return setting.defaultValue;
 }
 
 void WriteVersionPage() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/settings_table.h"
+#include "engine/core/store_keys.h"
 #include "engine/core/text_util.h"
 #include "platform/store.h"
 
@@ -10,9 +11,6 @@ namespace tsq {
 
 Config gConfig;
 uint32_t gMacroSwitches = 0;
-
-bool SwitchIsOn(std::string_view text) { return EqualsNoCase(text, "on"); }
-bool SwitchDisables(std::string_view text) { return EqualsNoCase(text, "off"); }
 
 namespace {
 
@@ -77,6 +75,8 @@ void Apply(Config& config, const SettingInfo& setting, std::string_view text) {
       else
         gMacroSwitches &= ~(1u << setting.bit);
       break;
+    case SettingReader::None:
+      break;
   }
 }
 
@@ -96,8 +96,7 @@ bool Config::ApplyRequestSetting(std::string_view name, std::string_view text) {
 
 int Config::Load() {
   std::vector<platform::Store::NamedValue> values;
-  if (!platform::ProcessStore().ReadValues(platform::Hive::LocalMachine,
-                                           "SOFTWARE\\Tessarine\\Config", &values))
+  if (!platform::ProcessStore().ReadValues(platform::Hive::LocalMachine, keys::kConfig, &values))
     return -1;
   // Names up to 127 characters and texts up to 255: the first value that does
   // not fit ends the loading, and the values after it are not applied.

@@ -85,10 +85,8 @@ extern uint32_t gMacroSwitches;
 
 inline bool MacroDisabled(MacroSwitch bit) { return (gMacroSwitches >> bit) & 1u; }
 
-// "on" in any case; every other text is off.
-bool SwitchIsOn(std::string_view text);
-// A macro switch disables only when its text is "Off" in any case.
-bool SwitchDisables(std::string_view text);
+// How switch texts are read: SwitchIsOn and SwitchDisables of
+// settings_table.h.
 
 }  // namespace tsq
 

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/core/error_reporter.h"
+#include "engine/core/store_keys.h"
 #include "engine/core/text_util.h"
 #include "engine/functions/function_chain.h"
 #include "engine/functions/variable_store.h"
@@ -12,8 +13,6 @@
 namespace tsq {
 
 namespace {
-
-constexpr char kConfigKey[] = "SOFTWARE\\Tessarine\\Config";
 
 // Integers of variables are 32-bit: a text reads as atoi reads it, held to
 // that range.
@@ -118,7 +117,7 @@ int DeleteVariableGroup(const FunctionChain& chain) {
 int WriteConfigValue(const FunctionChain& chain) {
   platform::Store& store = platform::ProcessStore();
   platform::StoreKey key;
-  if (!store.OpenKey(platform::Hive::LocalMachine, kConfigKey, &key)) {
+  if (!store.OpenKey(platform::Hive::LocalMachine, keys::kConfig, &key)) {
     ReportError(2, "Unable to open configuration registry");
     return -1;
   }

@@ -1,6 +1,7 @@
 #include "engine/functions/variable_functions.h"
 
 #include "engine/core/error_reporter.h"
+#include "engine/core/store_keys.h"
 #include "engine/functions/function_chain.h"
 #include "engine/functions/variable_store.h"
 #include "platform/store.h"
@@ -37,7 +38,7 @@ int Config(FunctionChain& chain) {
   platform::Store& store = platform::ProcessStore();
   platform::StoreKey key;
   std::string text;
-  if (store.OpenKey(platform::Hive::LocalMachine, "SOFTWARE\\Tessarine\\Config", &key) &&
+  if (store.OpenKey(platform::Hive::LocalMachine, keys::kConfig, &key) &&
       store.QueryValue(key, *name, &text, 256))
     chain.Value = std::move(text);
   return 0;

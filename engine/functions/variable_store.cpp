@@ -6,6 +6,7 @@
 
 #include "engine/core/config.h"
 #include "engine/core/error_reporter.h"
+#include "engine/core/store_keys.h"
 #include "platform/process.h"
 #include "platform/store.h"
 
@@ -13,8 +14,8 @@ namespace tsq {
 
 namespace {
 
-constexpr char kVariableKey[] = "SOFTWARE\\Tessarine\\Variable";
-constexpr char kGlobalKey[] = "SOFTWARE\\Tessarine\\Variable\\Global";
+constexpr const char* kVariableKey = keys::kVariable;
+constexpr const char* kGlobalKey = keys::kGlobalVariables;
 
 std::string RequestKeyPath() {
   return std::string(kVariableKey) + "\\" + std::to_string(platform::ProcessId());

@@ -4,6 +4,7 @@
 
 #include "engine/core/config.h"
 #include "engine/core/error_reporter.h"
+#include "engine/core/settings_table.h"
 #include "engine/core/text_util.h"
 #include "engine/functions/function_chain.h"
 #include "engine/macros/db_connection.h"
@@ -31,8 +32,9 @@ int SetMacro::Execute() {
   if (EqualsNoCase(form, "CONFIG")) return RunChain(Fields[2], "", "CONFIGVAR");
   // A new database, or a new way of reaching databases: the next database
   // macro connects afresh.
-  if (gConfig.ApplyRequestSetting(form, text) &&
-      (EqualsNoCase(form, "DefaultDbase") || EqualsNoCase(form, "DefDbaseType")))
+  const SettingInfo* setting = FindRequestSetting(form);
+  if (gConfig.ApplyRequestSetting(form, text) && setting &&
+      (setting->id == SettingId::DefaultDbase || setting->id == SettingId::DefaultDbaseType))
     DropConnection();
   return 0;
 }

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
 
 #include "cgi_site.h"
 #include "engine/admin/admin_guard.h"
+#include "engine/core/settings_table.h"
 
 namespace tsqtest {
 namespace {
@@ -371,6 +373,31 @@ TEST_F(AdminForms, DebuggingStoresTheLevelAndTheFourBoxes) {
   EXPECT_NE(form.out.find("name=dbglvl value=3 CHECKED> 3"), std::string::npos) << form.out;
   EXPECT_NE(form.out.find("name=webvar value=on CHECKED> Web Variables"), std::string::npos);
   EXPECT_NE(form.out.find("Critical, Syntax, Database, and Other Info"), std::string::npos);
+}
+
+// Every name the PROC_ pages store is a row of the shared settings table,
+// spelt as the row is: the engine, tsqreg and the other tools know it.
+TEST_F(AdminForms, EveryStoredNameIsARowOfTheSettingsTable) {
+  Page("PROC_GENERAL", kAllGeneral);
+  Page("PROC_SYSTEM", "&maxloop=5&maxconcurrent=3&defaulttype=text-html");
+  Page("PROC_DATABASE",
+       "&sqluser=web&sqlpword=pw&dbasename=shop&datasourcename=dsn&dbtype=ODBC"
+       "&rovezatype=rt&rovezahost=h&rovezaport=7000");
+  Page("PROC_SECURITY", "&mad=on");
+  Page("PROC_DEBUGGING", "&dbglvl=2");
+  const std::string exported = ConfigExport();
+  static const std::regex kName(R"re((^|\n)"([^"]*)"=)re");
+  std::set<std::string> stored;
+  for (std::sregex_iterator it(exported.begin(), exported.end(), kName), end; it != end; ++it) {
+    const std::string name = (*it)[2];
+    stored.insert(name);
+    const tsq::SettingInfo* setting = tsq::FindSetting(name);
+    ASSERT_NE(setting, nullptr) << name << " is not in the settings table";
+    EXPECT_EQ(name, setting->name);
+  }
+  for (const char* name : {"RootDir", "CensorFile", "MaxConcurrent", "DefaultDbase",
+                           "MacroActionDial", "MacroDbaseDelete", "DebugSQL", "AdminPassword"})
+    EXPECT_TRUE(stored.count(name)) << name << " not stored:\n" << exported;
 }
 
 TEST_F(AdminForms, BadPostsStoreNothing) {

@@ -358,6 +358,17 @@ TEST_F(TsqregTest, SetOnTheConfigurationKeyWarnsAboutSettingsTheEngineMisreads) 
       {"HKLM\\software\\tessarine\\config\\", "maxloop", " -3", ""},
       {"SOFTWARE\\Tessarine\\Config", "MaxLop", "5",
        "tsqreg: warning: the engine does not read a setting named \"MaxLop\"\n"},
+      // Names only the administration tools keep: storing one by hand
+      // switches nothing in the engine, so it is said.
+      {"SOFTWARE\\Tessarine\\Config", "macroeval", "off",
+       "tsqreg: warning: the engine does not read MacroEval; only the administration tools "
+       "keep it\n"},
+      {"SOFTWARE\\Tessarine\\Config", "RootDir", "/srv",
+       "tsqreg: warning: the engine does not read RootDir; only the administration tools "
+       "keep it\n"},
+      {"SOFTWARE\\Tessarine\\Config", "CensorFile", std::string(256, 'c'),
+       "tsqreg: warning: CensorFile is longer than 255 characters: the engine stops loading the "
+       "configuration at it\n"},
       {"SOFTWARE\\Tessarine\\Config", "DebugLevel", "3x",
        "tsqreg: warning: DebugLevel is a number; the engine reads \"3x\" as 3\n"},
       {"SOFTWARE\\Tessarine\\Config", "MaxLoop", "ten",
@@ -421,6 +432,7 @@ TEST_F(TsqregTest, ShowConfigPrintsStoredAndEffectiveValues) {
            "ROVezaPort\t7000\t7001\n",
            "SQLPort\t7001\t7001\n",
            "RootDir\t/srv\t(not read by the engine)\n",
+           "MacroEval\t(not stored)\t(not read by the engine)\n",
        }) {
     EXPECT_NE(shown.find(line), std::string::npos) << line << shown;
   }

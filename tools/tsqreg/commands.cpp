@@ -10,10 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/settings_table.h"
+#include "engine/core/store_keys.h"
 #include "platform/files.h"
-#include "tools/tsqreg/config_commands.h"
 #include "platform/password_hash.h"
 #include "platform/terminal.h"
+#include "tools/tsqreg/config_commands.h"
 #include "tools/tsqreg/regedit_format.h"
 
 namespace tsqreg {
@@ -25,12 +27,12 @@ using platform::StoreKey;
 
 // The keys a Tessarine installation starts with, parents first.
 constexpr const char* kInstallationKeys[] = {
-    "SOFTWARE\\Tessarine",
-    "SOFTWARE\\Tessarine\\Config",
-    "SOFTWARE\\Tessarine\\Variable",
-    "SOFTWARE\\Tessarine\\Variable\\Global",
-    "SOFTWARE\\Tessarine\\Action Apps",
-    "SOFTWARE\\Tessarine\\Action Apps\\Installed",
+    tsq::keys::kRoot,
+    tsq::keys::kConfig,
+    tsq::keys::kVariable,
+    tsq::keys::kGlobalVariables,
+    tsq::keys::kActionApps,
+    tsq::keys::kInstalledApps,
 };
 
 struct KeyName {
@@ -291,8 +293,8 @@ int SetAdminPassword(Store& store) {
   }
   StoreKey key;
   if (!EnsureStoreFile(store) ||
-      !store.CreateKey(Hive::LocalMachine, "SOFTWARE\\Tessarine\\Config", &key) ||
-      !store.SetValue(key, "AdminPassword", *hash))
+      !store.CreateKey(Hive::LocalMachine, tsq::keys::kConfig, &key) ||
+      !store.SetValue(key, tsq::SettingName(tsq::SettingId::AdminPassword), *hash))
     return Complain("cannot write " + store.Path());
   return kExitOk;
 }

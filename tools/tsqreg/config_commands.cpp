@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "engine/core/settings_table.h"
+#include "engine/core/store_keys.h"
 #include "engine/core/text_util.h"
 
 namespace tsqreg {
 namespace {
 
-constexpr char kConfigPath[] = "SOFTWARE\\Tessarine\\Config";
+constexpr const char* kConfigPath = tsq::keys::kConfig;
 constexpr char kHidden[] = "(hidden)";
 
 void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
@@ -35,7 +36,7 @@ int TargetOf(const tsq::SettingInfo& setting) {
 }
 
 // Settings the configuration loading applies; the others are read by name
-// where they are used.
+// where they are used, or (reader None) not read by the engine at all.
 bool LoadedByEngine(const tsq::SettingInfo& setting) {
   return setting.field != tsq::ConfigField::None || setting.reader == tsq::SettingReader::MacroOff;
 }
@@ -95,7 +96,9 @@ int ShowConfig(platform::Store& store) {
   for (const tsq::SettingInfo& setting : tsq::Settings()) {
     std::optional<std::string> stored = storedText(setting.name);
     std::optional<std::string_view> applied;
-    if (!LoadedByEngine(setting)) {
+    if (!tsq::EngineReads(setting)) {
+      applied = stored;  // shown as "(not read by the engine)"
+    } else if (!LoadedByEngine(setting)) {
       // Read by name where it is used; an empty text counts as none.
       if (stored && !stored->empty()) applied = *stored;
     } else if (auto it = loaded.find(TargetOf(setting)); it != loaded.end()) {

@@ -10,6 +10,7 @@
 #include "admin/model/config_sheet.h"
 #include "admin_fixture.h"
 #include "engine/core/config.h"
+#include "engine/core/settings_table.h"
 #include "platform/password_hash.h"
 
 namespace {
@@ -178,15 +179,53 @@ TEST_F(ConfigPagesTest, OkWritesEveryValueInPageOrder) {
                                        "CheckFile", "LogDir", "TempDir", "RootDir",
                                        "AbsoluteFileRefs", "MacroLog",  // General
                                        "DebugLevel", "DebugMacroValues", "DebugProcessTime"};
-  for (const char* name : names::kMacroSwitches) expected.push_back(name);  // Security
+  for (tsq::SettingId id : names::kMacroSwitches) expected.push_back(tsq::SettingName(id));
   for (const char* name : {"ROVezaType", "ROVezaPort", "ROVezaHost", "DataSourceName",
-                           "DefaultDBase", "DefaultDBaseType", "SQLUserName", "SQLPassword"})
+                           "DefaultDbase", "DefaultDbaseType", "SQLUserName", "SQLPassword"})
     expected.push_back(name);  // Database
   EXPECT_EQ(Names(ConfigValues()), expected);
   EXPECT_EQ(Config("DebugLevel"), "2");
   EXPECT_EQ(Config("MacroSet"), "on");
   EXPECT_EQ(Config("AbsoluteFileRefs"), "off");
-  EXPECT_EQ(Config("DefaultDBaseType"), "ODBC");
+  EXPECT_EQ(Config("DefaultDbaseType"), "ODBC");
+}
+
+// The names are those of the shared settings table, spelt as its rows are.
+TEST_F(ConfigPagesTest, EveryWrittenNameIsARowOfTheSettingsTable) {
+  {
+    auto sheet = Open();
+    sheet->debugging.SelectLevel(3);
+    sheet->system.AdminPassword = "open sesame";
+    int refused = 0;
+    ASSERT_TRUE(sheet->Accept(&refused));
+  }
+  const std::vector<std::string> written = Names(ConfigValues());
+  EXPECT_NE(std::find(written.begin(), written.end(), "AdminPassword"), written.end());
+  for (const std::string& name : written) {
+    const tsq::SettingInfo* setting = tsq::FindSetting(name);
+    ASSERT_NE(setting, nullptr) << name << " is not in the settings table";
+    EXPECT_EQ(name, setting->name);
+  }
+}
+
+// Names compare without regard to case: a value stored under another
+// spelling of its name (as older configuration managers wrote them) is read,
+// and OK writes it back under that spelling instead of adding a second one.
+TEST_F(ConfigPagesTest, ValuesStoredUnderAnotherSpellingKeepIt) {
+  PutConfig({{"DefaultDBase", "/db/old"}, {"MacroDbaseSql", "off"}});
+  {
+    auto sheet = Open();
+    EXPECT_EQ(sheet->database.DefaultDBase.text, "/db/old");
+    EXPECT_FALSE(sheet->security.Allowed[kDbaseSql]);
+    int refused = 0;
+    ASSERT_TRUE(sheet->Accept(&refused));
+  }
+  const std::vector<std::string> rewritten = Names(ConfigValues());
+  EXPECT_EQ(std::count(rewritten.begin(), rewritten.end(), "DefaultDbase"), 0);
+  EXPECT_EQ(std::count(rewritten.begin(), rewritten.end(), "MacroDbaseSQL"), 0);
+  EXPECT_NE(std::find(rewritten.begin(), rewritten.end(), "DefaultDBase"), rewritten.end());
+  EXPECT_NE(std::find(rewritten.begin(), rewritten.end(), "MacroDbaseSql"), rewritten.end());
+  EXPECT_EQ(Config("MacroDbaseSql"), "off");
 }
 
 TEST_F(ConfigPagesTest, EditedValuesAreWrittenAndCancelWritesNothing) {
@@ -209,7 +248,7 @@ TEST_F(ConfigPagesTest, EditedValuesAreWrittenAndCancelWritesNothing) {
   }
   EXPECT_EQ(Config("LogDir"), "/new/");
   EXPECT_EQ(Config("MacroDbase"), "off");
-  EXPECT_EQ(Config("DefaultDBaseType"), "ROVEZA");
+  EXPECT_EQ(Config("DefaultDbaseType"), "ROVEZA");
   EXPECT_EQ(Config("MacroLog"), "on");
   EXPECT_FALSE(Config("DebugLevel"));  // no level chosen, none stored
 }

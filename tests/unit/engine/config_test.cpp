@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/settings_table.h"
+
 namespace {
 
 class ConfigTest : public ::testing::Test {
@@ -61,6 +63,25 @@ TEST_F(ConfigTest, MacroSwitchDisablesOnlyOnOff) {
     // ACTION FILE and SCRIPT keep their own switches.
     EXPECT_FALSE(tsq::MacroDisabled(tsq::kMacroActionFile));
     EXPECT_FALSE(tsq::MacroDisabled(tsq::kMacroActionScript));
+  }
+}
+
+// The names only the administration tools keep change nothing, whatever
+// their text, and a template's SET cannot reach them either.
+TEST_F(ConfigTest, NamesOnlyTheToolsKeepChangeNothing) {
+  ASSERT_FALSE(tsq::EngineReads(tsq::Setting(tsq::SettingId::MacroEval)));
+  for (const tsq::SettingInfo& setting : tsq::Settings()) {
+    if (tsq::EngineReads(setting)) continue;
+    for (const char* text : {"off", "on", "7", "/srv"}) {
+      tsq::Config fresh;
+      fresh.ApplyValue(setting.name, text);
+      EXPECT_FALSE(fresh.ApplyRequestSetting(setting.name, text)) << setting.name;
+      EXPECT_EQ(tsq::gMacroSwitches, 0u) << setting.name << "=" << text;
+      EXPECT_TRUE(fresh.LogDir.empty() && fresh.AbsolutePath.empty() && fresh.MaxLoop == 0 &&
+                  fresh.DebugLevel == 0 && !fresh.MacroLog && !fresh.DebugMacroValues &&
+                  fresh.UseOdbc)
+          << setting.name << "=" << text;
+    }
   }
 }
 
