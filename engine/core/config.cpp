@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/error_reporter.h"
 #include "engine/core/text_util.h"
 #include "platform/store.h"
 
@@ -175,13 +176,27 @@ bool Config::ApplyRequestSetting(std::string_view name, std::string_view text) {
 
 int Config::Load() {
   std::vector<platform::Store::NamedValue> values;
-  if (!platform::ProcessStore().ReadValues(platform::Hive::LocalMachine,
-                                           "SOFTWARE\\Tessarine\\Config", &values))
+  platform::Store& store = platform::ProcessStore();
+  if (!store.ReadValues(platform::Hive::LocalMachine, "SOFTWARE\\Tessarine\\Config",
+                        &values)) {
+    // A missing key leaves the defaults, as intended; a store that cannot be
+    // read at all is a broken installation and is said so, not passed off as
+    // an empty configuration.
+    if (!store.Readable())
+      ReportError(2, "Configuration store %s cannot be read - running with the defaults",
+                  store.Path().c_str());
     return -1;
+  }
   // Names up to 127 characters and texts up to 255: the first value that does
   // not fit ends the loading, and the values after it are not applied.
   for (const platform::Store::NamedValue& value : values) {
-    if (value.name.size() >= kNameBuffer || value.data.size() >= kTextBuffer) break;
+    if (value.name.size() >= kNameBuffer || value.data.size() >= kTextBuffer) {
+      ReportError(2,
+                  "Configuration value %.127s is too long - it and the values after it are "
+                  "not loaded",
+                  value.name.c_str());
+      break;
+    }
     ApplyValue(value.name, value.data);
   }
   return 0;

@@ -13,15 +13,9 @@
 
 namespace tsq {
 
-TemplateProcessor::TemplateProcessor(Mode mode) : Window(new char[kWindowSize + 1]) {
+TemplateProcessor::TemplateProcessor(Mode mode)
+    : Window(new char[kWindowSize + 1]), contentTypePending_(mode == Mode::Template) {
   Window[0] = '\0';
-  if (mode == Mode::Template) {
-    // The type may have been set from request text: it stays one header line.
-    std::string type = gConfig.DefaultType;
-    for (char& c : type)
-      if (c == '\n' || c == '\r') c = ' ';
-    platform::WriteStdout("Content-type: " + type + "\n\n");
-  }
 }
 
 TemplateProcessor::TemplateProcessor(const std::string& templatePath,
@@ -32,12 +26,28 @@ TemplateProcessor::TemplateProcessor(const std::string& templatePath,
   gConfig.CurrentTemplatePath = templatePath;
 }
 
-TemplateProcessor::~TemplateProcessor() = default;
+TemplateProcessor::~TemplateProcessor() {
+  // A template-mode page always has its content-type line, also when a
+  // fault ended the run before the template was located.
+  WriteContentType(/*notFound=*/false);
+}
+
+void TemplateProcessor::WriteContentType(bool notFound) {
+  if (!contentTypePending_) return;
+  contentTypePending_ = false;
+  if (notFound) platform::WriteStdout("Status: 404 Not Found\n");
+  // The type may have been set from request text: it stays one header line.
+  std::string type = gConfig.DefaultType;
+  for (char& c : type)
+    if (c == '\n' || c == '\r') c = ' ';
+  platform::WriteStdout("Content-type: " + type + "\n\n");
+}
 
 bool TemplateProcessor::WriteText(std::string_view text) {
   if (text.empty()) return true;
   lastWritten_ = text.back();
   if (!OutputToFile) {
+    WriteContentType(/*notFound=*/false);
     platform::WriteStdout(text);
     return true;
   }
@@ -83,6 +93,7 @@ int TemplateProcessor::RunTemplateInPlace(const LocatedFile& replacement,
 }
 
 int TemplateProcessor::RunBuiltIn(int number) {
+  WriteContentType(/*notFound=*/false);
   Depth = -1;
   file_.Close();
   std::string text;
@@ -99,19 +110,27 @@ int TemplateProcessor::RunFile(const LocatedFile& located, bool header) {
   const std::string& path = located.path;
   gConfig.CurrentTemplatePath = path;
   Depth = -1;
+  // The template is opened before anything of the page is written, so that
+  // a missing one is answered with a 404 status ahead of the content type.
   if (located.refused || !file_.Open(path)) {
     // A header file's output is the response header: the HTML notice there
     // would break it (and carry the requested name, line ends included, into
     // the header lines). It is reported and shown on the debug screen only.
     if (!header) {
+      WriteContentType(/*notFound=*/true);
       platform::WriteStdout(
           "<h1>404 Not Found</h1>Tessarine could not locate the specified template ");
       platform::WriteStdout("Tried to open: " + EscapeHtml(path));
     }
-    ReportError(2, header ? "404 - Header file not found: %s" : "404 - Template file not found: %s",
-                path.c_str());
+    if (located.noFolder)
+      ReportIfNoFolder(located);
+    else
+      ReportError(2,
+                  header ? "404 - Header file not found: %s" : "404 - Template file not found: %s",
+                  path.c_str());
     return -1;
   }
+  if (!header) WriteContentType(/*notFound=*/false);
   WindowLength = static_cast<int>(file_.Read(Window.get(), kWindowSize));
   Window[WindowLength] = '\0';
   if (WindowLength == 0) {

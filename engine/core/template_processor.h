@@ -34,7 +34,10 @@ constexpr int kMaxNestingDepth = 256;
 class TemplateProcessor {
  public:
   enum class Mode { Header, Template };
-  // Header mode writes nothing; template mode writes the content-type line.
+  // Header mode writes nothing. Template mode writes the content-type line
+  // once the template is located and opened, before any text of the page
+  // ("Status: 404 Not Found" ahead of it when the template cannot be
+  // opened), or at the latest when the processor goes.
   explicit TemplateProcessor(Mode mode);
   // Renders `templatePath` into `outputFile`, appending piece by piece.
   TemplateProcessor(const std::string& templatePath, const std::string& outputFile);
@@ -77,6 +80,8 @@ class TemplateProcessor {
   int ScanWindow(int start, bool header);
   bool ReadNextWindow();
   void ClearSlots();
+  // Writes the pending content-type line (template mode), once.
+  void WriteContentType(bool notFound);
   // Text for the enclosing field (or the output at depth 0); `data` when it
   // is a macro's result rather than the template's own text.
   void DeliverToParent(std::string_view text, int depth, int parentSlot, bool data);
@@ -94,6 +99,7 @@ class TemplateProcessor {
   bool lastReadFilled_ = false;
   int scanNesting_ = 0;  // Scan calls in progress, blocks included
   char lastWritten_ = '\0';  // the last character WriteText wrote
+  bool contentTypePending_ = false;  // template mode, line not yet written
 };
 
 }  // namespace tsq

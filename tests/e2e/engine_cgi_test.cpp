@@ -13,6 +13,7 @@ namespace tsqtest {
 namespace {
 
 const std::string kHtml = "Content-type: text/html\n\n";
+const std::string kNotFound = "Status: 404 Not Found\n" + kHtml;
 const std::string kUsage = "Content-type: text/html\n\n Usage: tessarine [template]\n ";
 
 class Cgi : public ::testing::Test {
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Cgi, PostBodyWithHighByteIsReadWhole) {
   RunResult r = site_.Post("x\xff" "y.tsq", {});
-  EXPECT_EQ(r.out, kHtml +
+  EXPECT_EQ(r.out, kNotFound +
                        "<h1>404 Not Found</h1>Tessarine could not locate the specified template "
                        "Tried to open: " + site_.site() + "/x\xffy.tsq");
 }
@@ -97,14 +98,61 @@ TEST_F(Cgi, ReplaysStoredDebugQueryWithoutMethodOrArgument) {
   EXPECT_EQ(site_.Run({}).out, kHtml + "page b");
 }
 
-TEST_F(Cgi, WithoutStoreTheCommandLineTemplateStillRuns) {
+// Without a template folder nothing a request names is opened: not the
+// template, not the header file, not a full path given as the query.
+TEST_F(Cgi, WithoutTemplateFolderNothingIsOpened) {
+  const std::string refused = "Template folder not set (AbsolutePath is empty) - refused to open ";
   std::string page = site_.Page("plain.tsq", "plain [[BR]]");
+
+  // No store at all: reported on standard error (there is no log folder),
+  // and the command-line template is not run.
   RunOptions options;
   options.env = {{"TESSARINE_REGISTRY", site_.dir().path() + "/none.db"}};
   options.args = {page};
   RunResult r = RunProgram("tessarine", options);
-  EXPECT_EQ(r.out, "Content-type: \n\nplain ]]");
+  EXPECT_EQ(r.out.find("Status: 404 Not Found\nContent-type: \n\n<h1>404 Not Found</h1>"), 0u)
+      << r.out;
+  EXPECT_EQ(r.out.find("plain"), r.out.find("plain.tsq"));
+  EXPECT_NE(r.err.find("] Error: Configuration store " + site_.dir().path() +
+                       "/none.db cannot be read - running with the defaults"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("] Error: " + refused + page), std::string::npos) << r.err;
   EXPECT_EQ(r.status, 0);
+
+  // A store without AbsolutePath (and AbsoluteFileRefs off).
+  CgiSite bare;
+  Reg(bare.store(), {"delete", "SOFTWARE\\Tessarine\\Config", "AbsolutePath"});
+  for (const std::string& query :
+       {std::string("template=/etc/passwd"), std::string("/etc/passwd"),
+        std::string("template=a.tsq&headerfile=/etc/passwd"), "template=" + page, page}) {
+    RunResult got = bare.Get(query);
+    EXPECT_EQ(got.out.find("root:"), std::string::npos) << query;
+    EXPECT_EQ(got.out.find("plain"), got.out.find("plain.tsq")) << query;
+    EXPECT_NE(got.out.find(kNotFound + "<h1>404 Not Found</h1>"), std::string::npos) << query;
+  }
+  std::string log = bare.ErrorLog();
+  EXPECT_TRUE(Logged(log, refused + "/etc/passwd")) << log;
+  EXPECT_TRUE(Logged(log, refused + page)) << log;
+}
+
+TEST_F(Cgi, StoreThatCannotBeReadIsReported) {
+  std::string garbage = site_.dir().Write("garbage.db", std::string(4096, 'g'));
+  RunOptions options;
+  options.env = {{"TESSARINE_REGISTRY", garbage},
+                 {"REQUEST_METHOD", "GET"},
+                 {"QUERY_STRING", "template=a.tsq"}};
+  RunResult r = RunProgram("tessarine", options);
+  EXPECT_NE(r.err.find("] Error: Configuration store " + garbage +
+                       " cannot be read - running with the defaults"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out.find("page a"), std::string::npos);
+  // A readable store without the configuration key is no error.
+  CgiSite empty;
+  Reg(empty.store(), {"delete", "SOFTWARE\\Tessarine\\Config"});
+  RunResult keyless = empty.Get("template=a.tsq");
+  EXPECT_EQ(keyless.err.find("cannot be read"), std::string::npos) << keyless.err;
 }
 
 // --- Special requests -------------------------------------------------------
@@ -137,7 +185,7 @@ TEST_F(Cgi, HelpLinksToTheConfiguredManual) {
 TEST_F(Cgi, NearMissesOfSpecialWordsRunNormally) {
   for (const char* query : {"VERSION2", "VERSION ", "ADMIN=1", "template=ADMIN"}) {
     RunResult r = site_.Get(query);
-    EXPECT_EQ(r.out.find(kHtml), 0u) << query;
+    EXPECT_EQ(r.out.find(kNotFound), 0u) << query;
     EXPECT_EQ(r.status, 0) << query;
   }
 }
@@ -285,6 +333,9 @@ TEST_F(Cgi, ValueTooLongForItsBufferEndsTheLoading) {
   fresh.Page("b.tsq", "[[nope]]");
   RunResult r = fresh.Get("template=b.tsq");
   EXPECT_EQ(r.out, kHtml);  // no debug screen
+  ExpectLog(fresh,
+            "Configuration value Comment is too long - it and the values after it are not "
+            "loaded");
 }
 
 // --- Errors, logs and the debug screen ---------------------------------------

@@ -232,7 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Wrong number of arguments for funciton CONFIG, needs 1"}},
         SetCase{"config_reads_255_characters_at_most",
                 "<[[G::CONFIG=Fits]]>[[G:x:CONFIG=TooLong]]",
-                std::string("<") + std::string(255, 'f') + ">1", {},
+                std::string("<") + std::string(255, 'f') + ">1",
+                {"Configuration value TooLong is too long - it and the values after it are not "
+                 "loaded"},
                 {{"Fits", std::string(255, 'f')}, {"TooLong", std::string(256, 't')}}}),
     [](const auto& info) { return info.param.name; });
 
