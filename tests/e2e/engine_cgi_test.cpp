@@ -260,7 +260,11 @@ TEST_P(TemplateLocation, FindsOrRefuses) {
   if (size_t at = query.find("$SITE"); at != std::string::npos) query.replace(at, 5, site_.site());
   RunResult r = site_.Get(query);
   if (GetParam().page == "404") {
-    EXPECT_NE(r.out.find("<h1>404 Not Found</h1>"), std::string::npos) << r.out;
+    // The status line comes ahead of the content type; the page text stays.
+    EXPECT_EQ(r.out.find(kNotFound + "<h1>404 Not Found</h1>Tessarine could not locate the "
+                                     "specified template Tried to open: "),
+              0u)
+        << r.out;
     EXPECT_EQ(r.out.find("secret"), r.out.find("secret.tsq")) << "file content leaked";
   } else {
     EXPECT_EQ(r.out, kHtml + GetParam().page);
