@@ -82,6 +82,11 @@ const Setting kSettings[] = {
     FlagSetting("DebugMacroValues", &Config::DebugMacroValues),
     // The administration tools store the DBASE DEL switch under this name.
     SwitchSetting("MacroDbaseDelete", kMacroDbaseDel),
+    // Bounds of one request: the POST body's size in bytes and the running
+    // time in seconds, so that no request can hold a web-server process or
+    // its memory without end.
+    NumberSetting("MaxPostSize", &Config::MaxPostSize),
+    NumberSetting("MaxRequestSeconds", &Config::MaxRequestSeconds),
 };
 
 // What a template may change for the rest of its request, in this order,

@@ -14,6 +14,9 @@
 
 namespace tsq {
 
+constexpr long long kDefaultMaxPostSize = 16ll << 20;
+constexpr long long kDefaultMaxRequestSeconds = 30;
+
 struct Config {
   std::string LogDir;
   std::string ScriptDir;
@@ -33,6 +36,11 @@ struct Config {
   std::string CurrentTemplatePath = "TSQ Initialization";  // named in every error line
   bool AbsoluteFileRefs = false;   // template names are complete paths
   long long MaxLoop = 0;
+  // Bytes of a POST body a request may bring; a longer body is refused with
+  // a 413 status. A value below 1 counts as the default.
+  long long MaxPostSize = kDefaultMaxPostSize;
+  // Seconds a request may run before it is ended; 0 or less: no limit.
+  long long MaxRequestSeconds = kDefaultMaxRequestSeconds;
   long long DebugLevel = 0;
   bool VariablesCreated = false;
   bool DebugProcessTime = false;

@@ -155,6 +155,49 @@ TEST_F(Cgi, StoreThatCannotBeReadIsReported) {
   EXPECT_EQ(keyless.err.find("cannot be read"), std::string::npos) << keyless.err;
 }
 
+// A POST body is bounded by MaxPostSize (16 MiB unless set): over it the
+// request is answered with 413 and reported; up to it the whole body is the
+// query, wherever in it the template is named.
+TEST_F(Cgi, PostBodyIsBoundedAndReadWholeUpToTheBound) {
+  const std::string refused413 = "Status: 413 Payload Too Large\n" + kHtml +
+                                 "<h1>413 Payload Too Large</h1>Tessarine accepts request "
+                                 "bodies of at most 100 bytes";
+  site_.Page("v.tsq", "[[GETDATA:v:LENGTH]]");
+  const std::string filler = "f=" + std::string(20000, 'x') + "&";
+  // Default bound: far over the old 8 KB, declared or not.
+  EXPECT_EQ(site_.Post(filler + "template=v.tsq&v=abc",
+                       {{"CONTENT_LENGTH", std::to_string(filler.size() + 20)}})
+                .out,
+            kHtml + "3");
+  EXPECT_EQ(site_.Post(filler + "template=v.tsq&v=abcd", {}).out, kHtml + "4");
+
+  site_.Config("MaxPostSize", "100");
+  const std::string body100 = "template=v.tsq&v=" + std::string(83, 'y');  // 100 bytes
+  ASSERT_EQ(body100.size(), 100u);
+  EXPECT_EQ(site_.Post(body100, {{"CONTENT_LENGTH", "100"}}).out, kHtml + "83");
+  EXPECT_EQ(site_.Post(body100, {}).out, kHtml + "83");
+
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::string size;
+  };
+  const Case cases[] = {
+      {"declared", {{"CONTENT_LENGTH", "101"}}, "101"},
+      {"declared_huge", {{"HTTP_CONTENT_LENGTH", "99999999999"}}, "99999999999"},
+      {"undeclared", {}, "more than 100"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = site_.Post(body100 + "y", c.env);
+    EXPECT_EQ(r.out, refused413) << c.name;
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_TRUE(Logged(site_.ErrorLog(), "POST body of " + c.size +
+                                             " bytes refused - the limit (MaxPostSize) is 100 "
+                                             "bytes"))
+        << c.name << "\n" << site_.ErrorLog();
+  }
+}
+
 // --- Special requests -------------------------------------------------------
 
 TEST_F(Cgi, SpecialRequestsAnswerAndEndWithStatusOne) {
