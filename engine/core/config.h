@@ -48,7 +48,7 @@ struct Config {
   bool ErrorOccurred = false;
   bool DebugMacroValues = false;
   bool UseOdbc = true;
-  int32_t TimerSeconds = 0;
+  int64_t TimerSeconds = 0;       // 64 bits: the start time outlives 2038
   int16_t TimerMilliseconds = 0;
   long long UniqueId = 0;
   unsigned ErrorFilesWritten = 0;  // bit n: this request wrote level n's error file

@@ -7,13 +7,13 @@ namespace tsq {
 
 void StartTimer() {
   platform::WallClock now = platform::Now();
-  gConfig.TimerSeconds = static_cast<int32_t>(now.seconds);
+  gConfig.TimerSeconds = now.seconds;
   gConfig.TimerMilliseconds = static_cast<int16_t>(now.milliseconds);
 }
 
 void StopTimer() {
   platform::WallClock now = platform::Now();
-  gConfig.TimerSeconds = static_cast<int32_t>(now.seconds) - gConfig.TimerSeconds;
+  gConfig.TimerSeconds = now.seconds - gConfig.TimerSeconds;
   gConfig.TimerMilliseconds =
       static_cast<int16_t>(now.milliseconds - gConfig.TimerMilliseconds);
 }

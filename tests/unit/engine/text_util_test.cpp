@@ -16,9 +16,10 @@ TEST(UrlDecode, Table) {
       {"J%3Dane", "J=ane"},
       {"%41%62", "Ab"},
       {"%4a%4A", "JJ"},
-      {"\xc3\xa9t\xc3\xa9", ""},    // a first byte of 128 or more gives nothing
-      {"ab\xc3\xa9z", "ab"},        // decoding stops before such a byte
-      {"%41\xff", "A"},
+      // Raw bytes of 128 or more (UTF-8 text from a form) are kept.
+      {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
+      {"ab\xc3\xa9z+%C3%A9", "ab\xc3\xa9z \xc3\xa9"},
+      {"%41\xff", "A\xff"},
       {"100%", "100%"},             // too short to be an escape: kept
       {"a%4", "a%4"},
       {"a%00b", "a"},               // a decoded zero ends the text
