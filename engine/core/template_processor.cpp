@@ -9,6 +9,7 @@
 #include "engine/core/error_reporter.h"
 #include "engine/core/template_location.h"
 #include "engine/core/text_util.h"
+#include "engine/core/timer.h"
 #include "platform/output.h"
 
 namespace tsq {
@@ -175,6 +176,7 @@ int TemplateProcessor::ScanWindow(int start, bool header) {
   // Long templates: once the scan has examined index kRewindowIndex + 1, the
   // unwritten rest moves to the front and the window is filled again.
   const int rewindowAt = kRewindowIndex + 2;
+  if (RequestTimeIsUp()) return -2;
   int copy = start;
   Position = start;
   while (Position < WindowLength) {
@@ -198,6 +200,7 @@ int TemplateProcessor::ScanWindow(int start, bool header) {
       WriteText(std::string_view(Window.get() + copy, Position - copy));
       // A template that ends exactly where this window did is complete.
       if (!ReadNextWindow()) return 0;
+      if (RequestTimeIsUp()) return -2;
       copy = 0;
     }
   }
