@@ -87,9 +87,23 @@ int TemplateProcessor::ProcessTemplate() {
 int TemplateProcessor::RunTemplateInPlace(const LocatedFile& replacement,
                                           const std::string& failureText) {
   ClearSlots();
+  // A replacement page that is replaced by a page already run as a
+  // replacement in this chain of replacements would loop (each run replacing
+  // the next) until the stack or the logs give out: the run stops here
+  // instead. A chain starts with a replacement made outside any other.
+  if (replacementNesting_ == 0) replacements_.clear();
+  for (const std::string& earlier : replacements_) {
+    if (earlier != replacement.path) continue;
+    ReportError(2, "CHECK replaced the page by %s a second time - stopped to end the loop",
+                replacement.path.c_str());
+    return -2;
+  }
+  replacements_.push_back(replacement.path);
   TemplatePath = replacement.path;
   FailureText = failureText;
+  ++replacementNesting_;
   int result = replacement.refused ? RunFile(replacement, /*header=*/false) : ProcessTemplate();
+  --replacementNesting_;
   return result == -2 ? -2 : 0;
 }
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/param_slot.h"
 #include "engine/core/template_location.h"
@@ -49,7 +50,8 @@ class TemplateProcessor {
   int ProcessTemplate();
   // Abandons the running template (clearing every open macro's fields) and
   // runs `templatePath` in its place; -2 when that run asked to stop, else 0.
-  // A refused file is answered like a missing one.
+  // A refused file is answered like a missing one. A template that already
+  // replaced a page of this processor is not run again: reported, -2.
   int RunTemplateInPlace(const LocatedFile& replacement, const std::string& failureText);
   // The one way plain text leaves the processor. False when the output file
   // cannot be opened (reported, the text is lost).
@@ -100,6 +102,8 @@ class TemplateProcessor {
   int scanNesting_ = 0;  // Scan calls in progress, blocks included
   char lastWritten_ = '\0';  // the last character WriteText wrote
   bool contentTypePending_ = false;  // template mode, line not yet written
+  std::vector<std::string> replacements_;  // pages run by RunTemplateInPlace
+  int replacementNesting_ = 0;              // RunTemplateInPlace calls in progress
 };
 
 }  // namespace tsq

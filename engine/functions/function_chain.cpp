@@ -27,16 +27,15 @@ int FunctionChain::RefuseLongResult() const {
 
 int FunctionChain::Run() {
   int status = 0;
-  bool replaced = false;
   std::optional<std::string_view> rest(Text);
   while (rest) {
     Item = std::string(NextToken(rest, "|"));
     status = Dispatch();
-    if (status == -2) replaced = true;
+    // Once a CHECK has replaced the page, the page this chain belonged to is
+    // gone: no later item runs (a second CHECK would replace the page
+    // again), nothing is written and the run stops.
+    if (status == -2) return -2;
   }
-  // Once a CHECK has replaced the page, the page this chain belonged to is
-  // gone: later items still run, but nothing is written and the run stops.
-  if (replaced) return -2;
   if (Name != "SETVAR") {
     if (Owner->WriteOutput(Value) != 0) return -1;
   }

@@ -345,12 +345,13 @@ TEST_F(CheckTest, FailedCheckHandsTheNameToTheReplacement) {
   EXPECT_EQ(processor().FailureText, "zip");
 }
 
-TEST_F(CheckTest, ItemsAfterAFailedCheckRunButNothingIsWritten) {
+// The page is gone: a later item (here one that would report) never runs.
+TEST_F(CheckTest, NoItemRunsAfterAFailedCheck) {
   ChainResult r = Run("", "CHECK=bad.tsq|CENSOR");
   EXPECT_EQ(r.status, -2);
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(Rendered(), "replaced");
-  ExpectMessage(r, "Not enough arguments", 3);
+  ExpectNoMessage(r);
 }
 
 TEST_F(CheckTest, PassedCheckEndsItsItem) {
