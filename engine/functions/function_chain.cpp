@@ -4,6 +4,7 @@
 
 #include "engine/core/error_reporter.h"
 #include "engine/core/macro.h"
+#include "engine/core/text_search.h"
 #include "engine/core/text_util.h"
 #include "engine/functions/chain_operation.h"
 #include "engine/functions/function_table.h"
@@ -82,7 +83,9 @@ int FunctionChain::Dispatch() {
 
 int FunctionChain::ReplaceAll(std::string_view search, std::string_view replacement) {
   if (search.empty()) return 0;
-  size_t found = Value.find(search);
+  // Linear in the value's length, whatever the search text (see TextSearch).
+  const TextSearch searcher(search);
+  size_t found = searcher.FindIn(Value);
   if (found == std::string::npos) return 0;
   std::string result;
   size_t from = 0;
@@ -90,7 +93,7 @@ int FunctionChain::ReplaceAll(std::string_view search, std::string_view replacem
     result.append(Value, from, found - from);
     result.append(replacement);
     from = found + search.size();
-    found = Value.find(search, from);
+    found = searcher.FindIn(Value, from);
     if (result.size() > kMaxValueLength) break;
   }
   if (result.size() + (Value.size() - from) > kMaxValueLength) return RefuseLongResult();

@@ -1,5 +1,10 @@
 #include "engine/core/text_util.h"
 
+#include <random>
+#include <string>
+
+#include "engine/core/text_search.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,3 +59,20 @@ TEST(TextUtil, EscapeHtml) {
 }
 
 }  // namespace
+
+// The linear-time search finds what std::string::find finds, on inputs made
+// of few letters so that partial matches and overlaps are frequent.
+TEST(TextSearch, AgreesWithStdFind) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 20000; ++round) {
+    std::string hay, needle;
+    for (int i = static_cast<int>(random() % 40); i > 0; --i) hay += "ab"[random() % 2];
+    for (int i = static_cast<int>(random() % 6); i > 0; --i) needle += "ab"[random() % 2];
+    size_t from = random() % (hay.size() + 2);
+    ASSERT_EQ(tsq::TextSearch(needle).FindIn(hay, from), hay.find(needle, from))
+        << "hay " << hay << " needle " << needle << " from " << from;
+  }
+  EXPECT_EQ(tsq::FindText("aaaaab", "aab"), 3u);
+  EXPECT_EQ(tsq::FindText(std::string(1 << 20, 'a') + "b", std::string(8192, 'a') + "b"),
+            (1u << 20) - 8192);
+}
