@@ -18,9 +18,12 @@ TSQ_PACKAGES=(
   curl:curl
 )
 
-# Only the tests need these (a real browser for the pages).
+# Only the tests need these (a real browser for the pages; clang with its
+# sanitizer and libFuzzer runtimes for the sanitizer build and the fuzzers).
 TSQ_TEST_PACKAGES=(
   chromium:chromium
+  clang:clang++
+  libclang-rt-14-dev
 )
 
 # True when the entry's command is found, or its package is installed.
@@ -74,4 +77,13 @@ tsq_build() {
   else
     cmake --build build
   fi
+}
+
+# Configures and builds the sanitizer tree build-asan/ with clang: the whole
+# project and its tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the libFuzzer targets.
+tsq_build_sanitized() {
+  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTSQ_SANITIZE=ON -DTSQ_LIBFUZZER=ON -DTSQ_BUILD_BENCH=OFF || return 1
+  cmake --build build-asan
 }
