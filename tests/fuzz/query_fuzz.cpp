@@ -39,9 +39,10 @@ const std::string& WorkDir() {
 struct RequestEnded {};
 void ThrowInsteadOfExiting(int) { throw RequestEnded{}; }
 
-// A file a request located without refusing it lies inside the folder.
+// A file a request located without refusing it lies inside the folder (or
+// is the folder itself, which does not open as a template).
 void CheckConfined(const tsq::LocatedFile& file, const std::string& folder) {
-  if (file.refused) return;
+  if (file.refused || file.path == folder) return;
   if (!tsq::StartsWith(file.path, folder + "/")) abort();
   if (platform::ClimbsOut(std::string_view(file.path).substr(folder.size() + 1))) abort();
 }
