@@ -5,9 +5,12 @@
 //
 // The source is read in text mode (CR LF becomes LF) in chunks of up to 1023
 // bytes; each chunk is transformed (compiler/compiled_format.h) and written
-// after the "TSC" magic up to its first zero byte, and a "." is printed per
-// chunk. Progress and errors go to standard output. Exit status 0 on
-// success, 1 on any error; arguments after the second are ignored.
+// whole after the "TSC" magic, and a "." is printed per chunk. The result is
+// written under a temporary name and renamed into place, so the destination
+// may be the source itself; a source that is already compiled is refused.
+// Progress and errors go to standard output. Exit status 0 on success, 1 on
+// any error (a failed write included); arguments after the second are
+// ignored.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,10 +39,6 @@ size_t ReadChunk(platform::TextReader& reader, char* buffer, size_t size) {
   return total;
 }
 
-bool WriteAll(std::FILE* file, const char* data, size_t length) {
-  return std::fwrite(data, 1, length, file) == length;
-}
-
 int Compile(const std::string& source, const std::string& dest) {
   platform::TextReader reader;
   if (!reader.Open(source)) {
@@ -48,35 +47,36 @@ int Compile(const std::string& source, const std::string& dest) {
   }
   std::printf("Input File open - %s\n", source.c_str());
 
-  // "wb": write-only, created when missing, truncated when present.
-  std::FILE* out = std::fopen(dest.c_str(), "wb");
-  if (out == nullptr) {
+  char buffer[kChunkBuffer];
+  size_t got = ReadChunk(reader, buffer, kChunkRead);
+  // Compiling a compiled file would garble it for good, and with the same
+  // name for both files the source would be lost.
+  if (tsq::HasCompiledMagic(buffer, got)) {
+    std::printf("Input file is already compiled - %s", source.c_str());
+    return 1;
+  }
+
+  // Written beside the destination and renamed into place once complete, so
+  // the source survives even when it is the destination itself.
+  platform::FileReplacement out;
+  if (!out.Open(dest)) {
     reader.Close();
     std::printf("Error opening output file - %s", dest.c_str());
     return 1;
   }
   std::printf("Output File open - %s\n", dest.c_str());
 
-  bool ok = WriteAll(out, tsq::kCompiledMagic, tsq::kCompiledMagicLength);
-  char buffer[kChunkBuffer];
-  while (ok) {
-    std::memset(buffer, 0, sizeof buffer);
-    size_t got = ReadChunk(reader, buffer, kChunkRead);
-    if (got == 0) break;
+  bool ok = out.Write(tsq::kCompiledMagic, tsq::kCompiledMagicLength);
+  while (ok && got > 0) {
     tsq::EncodeInPlace(buffer, got);
-    // The buffer always ends in a zero byte, and a zero in the source stays
-    // zero, so the chunk ends at the first zero the source holds.
-    ok = WriteAll(out, buffer, std::strlen(buffer));
+    // The whole chunk: a zero byte in the source is kept, not an end.
+    ok = out.Write(buffer, got);
     if (ok) Print(".");
+    got = ReadChunk(reader, buffer, kChunkRead);
   }
   reader.Close();
-  // Buffered data reaches the disk only on flush/close; a full disk may
-  // show up only here.
-  if (std::fflush(out) != 0) ok = false;
-  if (std::fclose(out) != 0) ok = false;
+  if (!out.Commit()) ok = false;
   if (!ok) {
-    // The partial file is left in place: the destination may be a device
-    // or another file that is not ours to delete.
     std::printf("Error writing output file - %s", dest.c_str());
     return 1;
   }

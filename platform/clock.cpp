@@ -4,14 +4,20 @@
 
 namespace platform {
 
-bool MakeTime32(std::tm* parts, int32_t* stamp) {
+bool MakeTime(std::tm* parts, int64_t* stamp) {
   std::tm work = *parts;
   std::time_t when = std::mktime(&work);
   // mktime's -1 (failure) falls outside the range as well.
-  if (when < 0 || when > INT32_MAX) return false;
+  if (when < 0) return false;
   *parts = work;
-  *stamp = static_cast<int32_t>(when);
+  *stamp = static_cast<int64_t>(when);
   return true;
+}
+
+bool BreakDownTime(int64_t stamp, std::tm* parts) {
+  if (stamp < 0) return false;
+  std::time_t when = static_cast<std::time_t>(stamp);
+  return localtime_r(&when, parts) != nullptr;
 }
 
 std::string StandardZoneName() {

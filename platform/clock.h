@@ -1,6 +1,6 @@
-// Calendar arithmetic in the local time zone (the TZ setting decides), held
-// to what a signed 32-bit time stamp from 1970 on can express, and the fixed
-// texts the engine writes for a moment.
+// Calendar arithmetic in the local time zone (the TZ setting decides) with
+// 64-bit time stamps from 1970 on, and the fixed texts the engine writes for
+// a moment.
 #ifndef TSQ_PLATFORM_CLOCK_H
 #define TSQ_PLATFORM_CLOCK_H
 
@@ -15,9 +15,13 @@ namespace platform {
 // and tm_wday and tm_yday are filled in. tm_isdst is honoured: 1 reads the
 // fields as daylight-saving time, 0 as standard time, a negative value lets
 // the zone decide. True with `*stamp` set to the seconds since 1 January 1970
-// 00:00:00 UTC when the moment lies from that instant up to 19 January 2038
-// 03:14:07 UTC (0 to 2147483647); otherwise false and `parts` is unchanged.
-bool MakeTime32(std::tm* parts, int32_t* stamp);
+// 00:00:00 UTC when the moment lies from that instant on (the stamp is 64
+// bits: 2038 is no limit); otherwise false and `parts` is unchanged.
+bool MakeTime(std::tm* parts, int64_t* stamp);
+
+// Breaks a time stamp from 1970 on down into local time. False when the
+// stamp is negative or its year does not fit the broken-down form.
+bool BreakDownTime(int64_t stamp, std::tm* parts);
 
 // The name of the standard-time zone of the TZ setting as it is now (tzname[0]
 // after tzset), e.g. "EST" for "EST5EDT" and "UTC" for "UTC0".

@@ -199,6 +199,55 @@ void TempFile::Remove() {
   path_.clear();
 }
 
+FileReplacement::~FileReplacement() {
+  if (fd_ >= 0) close(fd_);
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+bool FileReplacement::Open(const std::string& path) {
+  path_ = path;
+  struct stat st;
+  const bool exists = stat(path.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    fd_ = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    return fd_ >= 0;
+  }
+  std::string pattern = path + ".XXXXXX";
+  fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd_ < 0) return false;
+  temporary_ = pattern;
+  // The new file gets the old one's permissions, or those a newly created
+  // file would get.
+  mode_t mode;
+  if (exists) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd_, mode);
+  return true;
+}
+
+bool FileReplacement::Write(const char* data, size_t size) {
+  if (fd_ < 0 || failed_) return false;
+  if (!WriteAll(fd_, std::string_view(data, size))) failed_ = true;
+  return !failed_;
+}
+
+bool FileReplacement::Commit() {
+  if (fd_ < 0) return false;
+  bool ok = !failed_;
+  if (!temporary_.empty() && ok && fsync(fd_) != 0) ok = false;
+  if (close(fd_) != 0) ok = false;
+  fd_ = -1;
+  if (temporary_.empty()) return ok;
+  if (ok && rename(temporary_.c_str(), path_.c_str()) != 0) ok = false;
+  if (ok) temporary_.clear();  // in place: nothing left to remove
+  return ok;
+}
+
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 bool FileExists(const std::string& path) {

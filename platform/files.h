@@ -90,6 +90,32 @@ class TempFile {
   std::string path_;
 };
 
+// A file written whole under a temporary name beside `path` and renamed into
+// place by Commit, so that the old file (which may be the source being read)
+// stays intact until the new one is complete, and a failed write leaves it
+// as it was. A destination that exists and is no regular file (a device such
+// as /dev/null) is written in place instead.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  ~FileReplacement();  // removes a temporary file that was not committed
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // False when the file cannot be created (no folder, no rights).
+  bool Open(const std::string& path);
+  bool Write(const char* data, size_t size);
+  // Puts the file in place; false when any write, the sync or the rename
+  // failed (the temporary file is then removed).
+  bool Commit();
+
+ private:
+  std::string path_;
+  std::string temporary_;  // empty when writing in place
+  int fd_ = -1;
+  bool failed_ = false;
+};
+
 bool RemoveFile(const std::string& path);   // false when it did not exist
 bool FileExists(const std::string& path);   // any kind of file or folder
 bool IsDirectory(const std::string& path);

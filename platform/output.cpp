@@ -24,6 +24,8 @@ void WriteStdout(std::string_view text) {
 
 void FlushStdout() { fflush(stdout); }
 
+void WriteStderr(std::string_view text) { fwrite(text.data(), 1, text.size(), stderr); }
+
 static ExitHook gExitHook = nullptr;
 
 void SetExitHookForTesting(ExitHook hook) { gExitHook = hook; }

@@ -11,6 +11,8 @@ namespace platform {
 
 void WriteStdout(std::string_view text);
 void FlushStdout();
+// One unbuffered write to standard error (the web server's error log).
+void WriteStderr(std::string_view text);
 // Ends the process with `status` after flushing standard output.
 [[noreturn]] void ExitProcess(int status);
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace platform {
 
@@ -23,6 +24,12 @@ WallClock Now() {
   timeval tv;
   gettimeofday(&tv, nullptr);
   return {static_cast<int64_t>(tv.tv_sec), static_cast<int>(tv.tv_usec / 1000)};
+}
+
+int64_t MonotonicMilliseconds() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 std::tm LocalTime(std::time_t when) {

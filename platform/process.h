@@ -17,6 +17,9 @@ struct WallClock {
   int milliseconds;      // 0 to 999
 };
 WallClock Now();
+// Milliseconds on a clock that only goes forward (not set by anyone), for
+// measuring spans of time.
+int64_t MonotonicMilliseconds();
 
 // Local time (the TZ setting decides) of a moment.
 std::tm LocalTime(std::time_t when);

@@ -118,6 +118,10 @@ bool Store::Create() {
   return tx.Commit();
 }
 
+bool Store::Readable() {
+  return Ready(false) && KeyExists(db_, statements_->cached, RootOf(Hive::LocalMachine));
+}
+
 bool Store::OpenKey(Hive hive, std::string_view path, StoreKey* key) {
   key->id = 0;
   if (!Ready(false)) return false;

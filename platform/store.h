@@ -79,6 +79,11 @@ class Store {
   // ready for writing afterwards; an existing store is kept as it is.
   bool Create();
 
+  // True when the file opens and reads as a store (its hives are there).
+  // Tells a store that cannot be read from one that lacks a key, which the
+  // other calls both answer with false.
+  bool Readable();
+
   bool OpenKey(Hive hive, std::string_view path, StoreKey* key);
   // Opens the key, creating it and any missing parent keys.
   bool CreateKey(Hive hive, std::string_view path, StoreKey* key);

@@ -11,6 +11,7 @@
 #include "engine/core/error_reporter.h"
 #include "engine/core/screens.h"
 #include "engine/core/template_processor.h"
+#include "engine/core/timer.h"
 #include "engine/macros/expression.h"
 
 namespace tsq {
@@ -167,6 +168,7 @@ int TemplateProcessor::WhileBlock(int parentSlot) {
   }
   const int conditionStart = Position;
   for (long long iteration = 1; iteration <= gConfig.MaxLoop; ++iteration) {
+    if (RequestTimeIsUp()) return -2;
     Position = conditionStart;
     bool condition = false;
     int blockResult = 0;

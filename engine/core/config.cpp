@@ -4,6 +4,7 @@
 
 #include "engine/core/settings_table.h"
 #include "engine/core/store_keys.h"
+#include "engine/core/error_reporter.h"
 #include "engine/core/text_util.h"
 #include "platform/store.h"
 
@@ -48,6 +49,8 @@ long long* NumberField(Config& config, ConfigField field) {
   switch (field) {
     case ConfigField::MaxLoop: return &config.MaxLoop;
     case ConfigField::DebugLevel: return &config.DebugLevel;
+    case ConfigField::MaxPostSize: return &config.MaxPostSize;
+    case ConfigField::MaxRequestSeconds: return &config.MaxRequestSeconds;
     default: return nullptr;
   }
 }
@@ -96,12 +99,26 @@ bool Config::ApplyRequestSetting(std::string_view name, std::string_view text) {
 
 int Config::Load() {
   std::vector<platform::Store::NamedValue> values;
-  if (!platform::ProcessStore().ReadValues(platform::Hive::LocalMachine, keys::kConfig, &values))
+  platform::Store& store = platform::ProcessStore();
+  if (!store.ReadValues(platform::Hive::LocalMachine, keys::kConfig, &values)) {
+    // A missing key leaves the defaults, as intended; a store that cannot be
+    // read at all is a broken installation and is said so, not passed off as
+    // an empty configuration.
+    if (!store.Readable())
+      ReportError(2, "Configuration store %s cannot be read - running with the defaults",
+                  store.Path().c_str());
     return -1;
+  }
   // Names up to 127 characters and texts up to 255: the first value that does
   // not fit ends the loading, and the values after it are not applied.
   for (const platform::Store::NamedValue& value : values) {
-    if (value.name.size() > kSettingNameLimit || value.data.size() > kSettingTextLimit) break;
+    if (value.name.size() > kSettingNameLimit || value.data.size() > kSettingTextLimit) {
+      ReportError(2,
+                  "Configuration value %.127s is too long - it and the values after it are "
+                  "not loaded",
+                  value.name.c_str());
+      break;
+    }
     ApplyValue(value.name, value.data);
   }
   return 0;

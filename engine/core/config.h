@@ -14,6 +14,9 @@
 
 namespace tsq {
 
+constexpr long long kDefaultMaxPostSize = 16ll << 20;
+constexpr long long kDefaultMaxRequestSeconds = 30;
+
 struct Config {
   std::string LogDir;
   std::string ScriptDir;
@@ -33,6 +36,11 @@ struct Config {
   std::string CurrentTemplatePath = "TSQ Initialization";  // named in every error line
   bool AbsoluteFileRefs = false;   // template names are complete paths
   long long MaxLoop = 0;
+  // Bytes of a POST body a request may bring; a longer body is refused with
+  // a 413 status. A value below 1 counts as the default.
+  long long MaxPostSize = kDefaultMaxPostSize;
+  // Seconds a request may run before it is ended; 0 or less: no limit.
+  long long MaxRequestSeconds = kDefaultMaxRequestSeconds;
   long long DebugLevel = 0;
   bool VariablesCreated = false;
   bool DebugProcessTime = false;
@@ -40,7 +48,7 @@ struct Config {
   bool ErrorOccurred = false;
   bool DebugMacroValues = false;
   bool UseOdbc = true;
-  int32_t TimerSeconds = 0;
+  int64_t TimerSeconds = 0;       // 64 bits: the start time outlives 2038
   int16_t TimerMilliseconds = 0;
   long long UniqueId = 0;
   unsigned ErrorFilesWritten = 0;  // bit n: this request wrote level n's error file

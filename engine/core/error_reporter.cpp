@@ -5,6 +5,7 @@
 #include "engine/core/config.h"
 #include "engine/core/text_util.h"
 #include "platform/files.h"
+#include "platform/output.h"
 #include "platform/process.h"
 
 namespace tsq {
@@ -66,6 +67,13 @@ void ReportError(int level, const char* format, ...) {
 
   std::string logLine = "[" + date + " " + clock + "] Error: " + OneLine(message) +
                         " (template: " + OneLine(gConfig.CurrentTemplatePath) + ")\n";
+  // Without a log folder (no configuration, or none readable) the line goes
+  // to standard error, which the web server keeps in its own error log,
+  // rather than into files at the root of the file system.
+  if (gConfig.LogDir.empty()) {
+    platform::WriteStderr(logLine);
+    return;
+  }
   platform::AppendToFile(gConfig.LogDir + "/error_log.tsq", logLine);
 
   // The row is HTML for the debug screen: the message and the template path

@@ -7,6 +7,8 @@
 // 2 critical, 3 syntax, 4 database and details (1 is reserved). Formats are
 // fixed texts; anything from the request or from files is an argument. A log
 // file that cannot be opened loses its line silently: reporting never fails.
+// Without LogDir the log line goes to standard error and no per-request
+// file is written.
 #ifndef TSQ_ENGINE_CORE_ERROR_REPORTER_H
 #define TSQ_ENGINE_CORE_ERROR_REPORTER_H
 

@@ -12,6 +12,7 @@
 #include "engine/core/macro.h"
 #include "engine/core/macro_factory.h"
 #include "engine/core/text_util.h"
+#include "engine/core/timer.h"
 
 namespace tsq {
 
@@ -40,6 +41,7 @@ int TemplateProcessor::Scan(int parentSlot) {
     ~NestingGuard() { --count; }
   } guard(scanNesting_);
   if (scanNesting_ > kMaxNestingDepth) return Unclosed();
+  if (RequestTimeIsUp()) return -2;
   int fieldStart = Position;
   int fieldIndex = 0;
   MacroKind kind = MacroKind::Unknown;

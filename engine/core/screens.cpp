@@ -86,7 +86,7 @@ void ShowDebugScreen(long long level) {
     bannerWritten = true;
     Write("<center><table width=100% border=1><th bgcolor=black width=25% align=left>"
           "<font color=lime>Total Processing Time:</th><td bgcolor=black><font color=pink>");
-    Write(ElapsedText(gConfig.TimerSeconds, gConfig.TimerMilliseconds));
+    Write(ElapsedText(static_cast<int>(gConfig.TimerSeconds), gConfig.TimerMilliseconds));
     Write(" seconds</font></td><tr></table></center>");
   }
   if (gConfig.DebugMacroValues && level >= 2) {

@@ -106,6 +106,14 @@ constexpr SettingInfo kSettings[] = {
      "built-in administration pages (no password matches while it is empty)"},
     {Id::ManualAddress, "ManualAddress", SettingKind::Text, SettingReader::Text,
      "/tessarine/manual/", ConfigField::None, -1, nullptr, false, "HELP page link"},
+    // Bounds of one request, so that no request holds a web-server process
+    // or its memory without end; a template cannot change them.
+    {Id::MaxPostSize, "MaxPostSize", SettingKind::Number, SettingReader::Number, "16777216",
+     ConfigField::MaxPostSize, -1, nullptr, false,
+     "CGI input (largest POST body in bytes; below 1 the default)"},
+    {Id::MaxRequestSeconds, "MaxRequestSeconds", SettingKind::Number, SettingReader::Number, "30",
+     ConfigField::MaxRequestSeconds, -1, nullptr, false,
+     "run sequence (longest running time in seconds; 0 or less no limit)"},
     // The administration pages and the configuration manager write these
     // too; the engine reads none of them. The macro switches default to
     // "on", as the configuration manager shows an absent switch.

@@ -65,6 +65,8 @@ enum class ConfigField {
   MacroLog,
   DebugProcessTime,
   DebugMacroValues,
+  MaxPostSize,
+  MaxRequestSeconds,
 };
 
 // One per row of the table, in the table's order (settings_table.cpp checks
@@ -112,6 +114,8 @@ enum class SettingId : int {
   MacroDbaseDelete,
   AdminPassword,
   ManualAddress,
+  MaxPostSize,
+  MaxRequestSeconds,
   // Stored for the administration tools only.
   RootDir,
   CensorFile,

@@ -5,6 +5,7 @@
 #include "engine/admin/builtin_pages.h"
 #include "engine/core/config.h"
 #include "engine/core/request_query.h"
+#include "engine/core/error_reporter.h"
 #include "engine/core/text_util.h"
 #include "platform/files.h"
 
@@ -12,14 +13,9 @@ namespace tsq {
 
 namespace {
 
-constexpr size_t kQueryLimit = 8191;
-
-// The request's query; a longer one than the limit names no template.
-const std::string& QueryString() {
-  static const std::string kNone;
-  const std::string& query = RequestQuery::Current().Text();
-  return query.size() > kQueryLimit ? kNone : query;
-}
+// Read whole, as GETDATA reads it: a long POST body still names its
+// template (the body's size is bounded when it is read).
+const std::string& QueryString() { return RequestQuery::Current().Text(); }
 
 // The value of the first `key` in the query, "/" at its start read as a
 // separator, URL-decoded; empty when the key is missing.
@@ -37,11 +33,22 @@ std::string KeyValue(std::string_view key) {
 // `name` inside the template folder, refused when it climbs out.
 static LocatedFile InsideTemplateFolder(std::string_view name) {
   LocatedFile file;
-  file.path = platform::NormalizeSeparators(platform::JoinPath(gConfig.AbsolutePath, name));
   // Confinement: a request may name any file below the template folder,
-  // never one above it.
+  // never one above it; without a folder it may name none (fails closed).
+  if (gConfig.AbsolutePath.empty()) {
+    file.path = platform::NormalizeSeparators(name);
+    file.noFolder = file.refused = true;
+    return file;
+  }
+  file.path = platform::NormalizeSeparators(platform::JoinPath(gConfig.AbsolutePath, name));
   file.refused = platform::ClimbsOut(name);
   return file;
+}
+
+void ReportIfNoFolder(const LocatedFile& file) {
+  if (!file.noFolder) return;
+  ReportError(2, "Template folder not set (AbsolutePath is empty) - refused to open %s",
+              file.path.c_str());
 }
 
 static LocatedFile AsGiven(std::string_view name) {
@@ -67,11 +74,11 @@ int FindTemplateName(LocatedFile* file) {
   if (int number = BuiltInTemplateNumber(token); number > 0) return number;
   if (gConfig.AbsoluteFileRefs) {
     *file = AsGiven(token);
-  } else if (StartsWith(query, gConfig.AbsolutePath)) {
+  } else if (!gConfig.AbsolutePath.empty() && StartsWith(query, gConfig.AbsolutePath)) {
     // The query names the template by its full path inside the folder.
     const std::string& folder = gConfig.AbsolutePath;
     std::string_view below = std::string_view(query).substr(folder.size());
-    bool atBoundary = folder.empty() || folder.back() == '/' || folder.back() == '\\' ||
+    bool atBoundary = folder.back() == '/' || folder.back() == '\\' ||
                       below.empty() || below[0] == '/' || below[0] == '\\';
     *file = AsGiven(query);
     file->refused = !atBoundary || platform::ClimbsOut(below);

@@ -9,20 +9,16 @@
 #include "engine/core/error_reporter.h"
 #include "engine/core/template_location.h"
 #include "engine/core/text_util.h"
+#include "engine/core/timer.h"
 #include "platform/output.h"
 
 namespace tsq {
 
 TemplateProcessor::TemplateProcessor(Mode mode)
-    : Window(new char[kWindowSize + 1]), header_(mode == Mode::Header) {
+    : Window(new char[kWindowSize + 1]),
+      header_(mode == Mode::Header),
+      contentTypePending_(mode == Mode::Template) {
   Window[0] = '\0';
-  if (mode == Mode::Template) {
-    // The type may have been set from request text: it stays one header line.
-    std::string type = gConfig.DefaultType;
-    for (char& c : type)
-      if (c == '\n' || c == '\r') c = ' ';
-    platform::WriteStdout("Content-type: " + type + "\n\n");
-  }
 }
 
 TemplateProcessor::TemplateProcessor(const std::string& templatePath,
@@ -39,12 +35,28 @@ TemplateProcessor::TemplateProcessor(const LocatedFile& templateFile,
   templateRefused_ = templateFile.refused;
 }
 
-TemplateProcessor::~TemplateProcessor() = default;
+TemplateProcessor::~TemplateProcessor() {
+  // A template-mode page always has its content-type line, also when a
+  // fault ended the run before the template was located.
+  WriteContentType(/*notFound=*/false);
+}
+
+void TemplateProcessor::WriteContentType(bool notFound) {
+  if (!contentTypePending_) return;
+  contentTypePending_ = false;
+  if (notFound) platform::WriteStdout("Status: 404 Not Found\n");
+  // The type may have been set from request text: it stays one header line.
+  std::string type = gConfig.DefaultType;
+  for (char& c : type)
+    if (c == '\n' || c == '\r') c = ' ';
+  platform::WriteStdout("Content-type: " + type + "\n\n");
+}
 
 bool TemplateProcessor::WriteText(std::string_view text) {
   if (text.empty()) return true;
   lastWritten_ = text.back();
   if (!OutputToFile) {
+    WriteContentType(/*notFound=*/false);
     platform::WriteStdout(text);
     return true;
   }
@@ -95,13 +107,28 @@ int TemplateProcessor::RunTemplateInPlace(const LocatedFile& replacement,
                                           const std::string& failureText) {
   ClearSlots();
   templateRefused_ = false;
+  // A replacement page that is replaced by a page already run as a
+  // replacement in this chain of replacements would loop (each run replacing
+  // the next) until the stack or the logs give out: the run stops here
+  // instead. A chain starts with a replacement made outside any other.
+  if (replacementNesting_ == 0) replacements_.clear();
+  for (const std::string& earlier : replacements_) {
+    if (earlier != replacement.path) continue;
+    ReportError(2, "CHECK replaced the page by %s a second time - stopped to end the loop",
+                replacement.path.c_str());
+    return -2;
+  }
+  replacements_.push_back(replacement.path);
   TemplatePath = replacement.path;
   FailureText = failureText;
+  ++replacementNesting_;
   int result = replacement.refused ? RunFile(replacement, /*header=*/false) : ProcessTemplate();
+  --replacementNesting_;
   return result == -2 ? -2 : 0;
 }
 
 int TemplateProcessor::RunBuiltIn(int number) {
+  WriteContentType(/*notFound=*/false);
   Depth = -1;
   file_.Close();
   std::string text;
@@ -118,20 +145,28 @@ int TemplateProcessor::RunFile(const LocatedFile& located, bool header) {
   const std::string& path = located.path;
   gConfig.CurrentTemplatePath = path;
   Depth = -1;
+  // The template is opened before anything of the page is written, so that
+  // a missing one is answered with a 404 status ahead of the content type.
   if (located.refused || !file_.Open(path)) {
     // A header file's output is the response header: the HTML notice there
     // would break it (and carry the requested name, line ends included, into
     // the header lines). It is reported and shown on the debug screen only;
     // so is a page a CHECK in the header file could not find.
     if (!header && !header_) {
+      WriteContentType(/*notFound=*/true);
       platform::WriteStdout(
           "<h1>404 Not Found</h1>Tessarine could not locate the specified template ");
       platform::WriteStdout("Tried to open: " + EscapeHtml(path));
     }
-    ReportError(2, header ? "404 - Header file not found: %s" : "404 - Template file not found: %s",
-                path.c_str());
+    if (located.noFolder)
+      ReportIfNoFolder(located);
+    else
+      ReportError(2,
+                  header ? "404 - Header file not found: %s" : "404 - Template file not found: %s",
+                  path.c_str());
     return -1;
   }
+  if (!header) WriteContentType(/*notFound=*/false);
   WindowLength = static_cast<int>(file_.Read(Window.get(), kWindowSize));
   Window[WindowLength] = '\0';
   if (WindowLength == 0) {
@@ -176,6 +211,7 @@ int TemplateProcessor::ScanWindow(int start, bool header) {
   // Long templates: once the scan has examined index kRewindowIndex + 1, the
   // unwritten rest moves to the front and the window is filled again.
   const int rewindowAt = kRewindowIndex + 2;
+  if (RequestTimeIsUp()) return -2;
   int copy = start;
   Position = start;
   while (Position < WindowLength) {
@@ -199,6 +235,7 @@ int TemplateProcessor::ScanWindow(int start, bool header) {
       WriteText(std::string_view(Window.get() + copy, Position - copy));
       // A template that ends exactly where this window did is complete.
       if (!ReadNextWindow()) return 0;
+      if (RequestTimeIsUp()) return -2;
       copy = 0;
     }
   }

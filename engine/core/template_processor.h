@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/param_slot.h"
 #include "engine/core/template_location.h"
@@ -34,7 +35,10 @@ constexpr int kMaxNestingDepth = 256;
 class TemplateProcessor {
  public:
   enum class Mode { Header, Template };
-  // Header mode writes nothing; template mode writes the content-type line.
+  // Header mode writes nothing. Template mode writes the content-type line
+  // once the template is located and opened, before any text of the page
+  // ("Status: 404 Not Found" ahead of it when the template cannot be
+  // opened), or at the latest when the processor goes.
   explicit TemplateProcessor(Mode mode);
   // Renders `templatePath` into `outputFile`, appending piece by piece.
   TemplateProcessor(const std::string& templatePath, const std::string& outputFile);
@@ -49,7 +53,8 @@ class TemplateProcessor {
   int ProcessTemplate();
   // Abandons the running template (clearing every open macro's fields) and
   // runs `templatePath` in its place; -2 when that run asked to stop, else 0.
-  // A refused file is answered like a missing one.
+  // A refused file is answered like a missing one. A template that already
+  // replaced a page of this processor is not run again: reported, -2.
   int RunTemplateInPlace(const LocatedFile& replacement, const std::string& failureText);
   // The one way plain text leaves the processor. False when the output file
   // cannot be opened (reported, the text is lost).
@@ -86,6 +91,8 @@ class TemplateProcessor {
   int ScanWindow(int start, bool header);
   bool ReadNextWindow();
   void ClearSlots();
+  // Writes the pending content-type line (template mode), once.
+  void WriteContentType(bool notFound);
   // Text for the enclosing field (or the output at depth 0); `data` when it
   // is a macro's result rather than the template's own text.
   void DeliverToParent(std::string_view text, int depth, int parentSlot, bool data);
@@ -105,6 +112,9 @@ class TemplateProcessor {
   bool lastReadFilled_ = false;
   int scanNesting_ = 0;  // Scan calls in progress, blocks included
   char lastWritten_ = '\0';  // the last character WriteText wrote
+  bool contentTypePending_ = false;  // template mode, line not yet written
+  std::vector<std::string> replacements_;  // pages run by RunTemplateInPlace
+  int replacementNesting_ = 0;              // RunTemplateInPlace calls in progress
 };
 
 }  // namespace tsq

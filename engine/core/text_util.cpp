@@ -12,10 +12,6 @@ static int HexValue(unsigned char c) {
 }
 
 void UrlDecode(std::string& text) {
-  if (text.empty() || static_cast<unsigned char>(text[0]) >= 128) {
-    text.clear();
-    return;
-  }
   size_t in = 0, out = 0;
   const size_t length = text.size();
   while (in < length) {
@@ -36,7 +32,6 @@ void UrlDecode(std::string& text) {
       text[out++] = c;
       ++in;
     }
-    if (in >= length || static_cast<unsigned char>(text[in]) >= 128) break;
   }
   text.resize(out);
   size_t zero = text.find('\0');

@@ -9,13 +9,12 @@
 
 namespace tsq {
 
-// Decodes form text in place. An empty text, or one whose first byte is 128
-// or more, becomes empty. "+" becomes a blank and "%" with two characters
-// after it becomes the byte they name (hex digits in either case; other
-// characters are not validated). Decoding stops after a character that is
-// followed by the end or by a byte of 128 or more; the result ends there.
-// A "%" with fewer than two characters after it ends the decoding and is kept
-// with what follows. A decoded zero byte ends the result.
+// Decodes form text in place. "+" becomes a blank and "%" with two
+// characters after it becomes the byte they name (hex digits in either case;
+// other characters are not validated). Every other byte is copied, bytes of
+// 128 or more (raw UTF-8 from a form) included. A "%" with fewer than two
+// characters after it ends the decoding and is kept with what follows. A
+// decoded zero byte ends the result.
 void UrlDecode(std::string& text);
 
 // Removes blanks, tabs and line feeds.

@@ -9,6 +9,14 @@ namespace tsq {
 void StartTimer();
 void StopTimer();
 
+// The request's time limit, MaxRequestSeconds counted from StartTimer on a
+// monotonic clock (none before StartTimer, nor when the setting is 0 or
+// less). True once it has passed; the first such call reports it at level 2.
+// The scanner asks at every macro, every window and every WHILE iteration
+// and then stops the run (-2), so that the request still ends cleanly: its
+// variables are removed and the debug screen is shown. No signal is used.
+bool RequestTimeIsUp();
+
 }  // namespace tsq
 
 #endif

@@ -31,10 +31,15 @@ int DatePart(std::string_view text) {
   return static_cast<int>(std::clamp(LeadingInteger(text), -1000000000LL, 1000000000LL));
 }
 
+// The last moment a time stamp may name: the end of the year 9999 (UTC),
+// so that the year stays four digits and the number fits every type on the
+// way.
+constexpr double kLastTimeStamp = 253402300799.0;
+
 // Fills `parts` from "month/day/year" on top of `parts` (the current local
 // time). False after the no-year message; the bad-year and part-length
-// messages are only reported.
-bool ReadCalendarDate(const std::string& date, std::tm* parts) {
+// messages are only reported, the bad year also in `*badYear`.
+bool ReadCalendarDate(const std::string& date, std::tm* parts, bool* badYear) {
   size_t first = date.find('/');
   size_t second = date.find('/', first + 1);
   if (second == std::string::npos || second + 1 == date.size()) {
@@ -52,7 +57,8 @@ bool ReadCalendarDate(const std::string& date, std::tm* parts) {
     y += 2000;
   else if (y >= 70 && y <= 99)
     y += 1900;
-  if ((y >= 39 && y <= 69) || (y >= 100 && y <= 1969) || y > 2038)
+  *badYear = (y >= 39 && y <= 69) || (y >= 100 && y <= 1969) || y > 2038;
+  if (*badYear)
     ReportError(3,
                 "Function DATE: Bad year specified, must be between 1970 and 2038 or the last "
                 "2-digits thereof");
@@ -78,15 +84,14 @@ bool ReadCalendarDate(const std::string& date, std::tm* parts) {
 }
 
 // A time stamp given as text: atof, truncated toward zero. False when the
-// number is no moment a 32-bit time stamp from 1970 on can hold.
+// number is no moment from 1970 to the end of the year 9999.
 bool ReadTimeStamp(const std::string& text, std::tm* parts) {
   double seconds = std::trunc(std::atof(text.c_str()));
-  if (!(seconds >= 0 && seconds <= INT32_MAX)) return false;
-  *parts = platform::LocalTime(static_cast<std::time_t>(seconds));
-  return true;
+  if (!(seconds >= 0 && seconds <= kLastTimeStamp)) return false;
+  return platform::BreakDownTime(static_cast<int64_t>(seconds), parts);
 }
 
-std::string FormatDate(std::string_view format, const std::tm& parts, int32_t stamp) {
+std::string FormatDate(std::string_view format, const std::tm& parts, int64_t stamp) {
   // The result is kept whole: each letter writes at most ten characters, so
   // it stays proportional to the format.
   std::string result;
@@ -136,16 +141,19 @@ int DateAt(FunctionChain& chain, std::time_t now) {
   const std::string* date = chain.Arg(2);
 
   std::tm parts = platform::LocalTime(now);
+  // Time stamps are 64 bits: only the month/day/year form keeps its range
+  // of years (1970 to 2038), which its bad-year message states.
+  bool badYear = false;
   if (date) {
     if (date->find('/') != std::string::npos) {
-      if (!ReadCalendarDate(*date, &parts)) return -1;
+      if (!ReadCalendarDate(*date, &parts, &badYear)) return -1;
     } else if (!ReadTimeStamp(*date, &parts)) {
       ReportError(2, "%s", kIncorrectParameters);
       return -1;
     }
   }
-  int32_t stamp = 0;
-  if (!platform::MakeTime32(&parts, &stamp)) {
+  int64_t stamp = 0;
+  if (badYear || !platform::MakeTime(&parts, &stamp)) {
     ReportError(2, "%s", kIncorrectParameters);
     return -1;
   }

@@ -61,6 +61,7 @@ class LineSource {
 // caller answers as if it could not be opened.
 std::string ResolveName(const std::string& name, bool* refused) {
   LocatedFile located = LocateInTemplateFolder(name);
+  ReportIfNoFolder(located);
   *refused = located.refused;
   return located.path;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/error_reporter.h"
 #include "engine/core/macro.h"
+#include "engine/core/text_search.h"
 #include "engine/core/text_util.h"
 #include "engine/functions/chain_operation.h"
 #include "engine/functions/function_table.h"
@@ -27,16 +28,15 @@ int FunctionChain::RefuseLongResult() const {
 
 int FunctionChain::Run() {
   int status = 0;
-  bool replaced = false;
   // Items end at a literal "|" only; a "|" inside delivered data is text.
   for (Field& item : Text.SplitLiteral('|')) {
     Item = std::move(item);
     status = Dispatch();
-    if (status == -2) replaced = true;
+    // Once a CHECK has replaced the page, the page this chain belonged to is
+    // gone: no later item runs (a second CHECK would replace the page
+    // again), nothing is written and the run stops.
+    if (status == -2) return -2;
   }
-  // Once a CHECK has replaced the page, the page this chain belonged to is
-  // gone: later items still run, but nothing is written and the run stops.
-  if (replaced) return -2;
   if (Name != "SETVAR") {
     if (Owner->WriteOutput(Value) != 0) return -1;
   }
@@ -89,7 +89,9 @@ int FunctionChain::Dispatch() {
 
 int FunctionChain::ReplaceAll(std::string_view search, std::string_view replacement) {
   if (search.empty()) return 0;
-  size_t found = Value.find(search);
+  // Linear in the value's length, whatever the search text (see TextSearch).
+  const TextSearch searcher(search);
+  size_t found = searcher.FindIn(Value);
   if (found == std::string::npos) return 0;
   std::string result;
   size_t from = 0;
@@ -97,7 +99,7 @@ int FunctionChain::ReplaceAll(std::string_view search, std::string_view replacem
     result.append(Value, from, found - from);
     result.append(replacement);
     from = found + search.size();
-    found = Value.find(search, from);
+    found = searcher.FindIn(Value, from);
     if (result.size() > kMaxValueLength) break;
   }
   if (result.size() + (Value.size() - from) > kMaxValueLength) return RefuseLongResult();

@@ -6,7 +6,8 @@
 //  - Empty pieces are dropped ("==" separates like "="), so no argument is
 //    ever empty; an item that is empty or begins with "=" has no name and is
 //    reported.
-//  - Every item runs in order, whatever the items before it returned; names
+//  - Every item runs in order, whatever the items before it returned, except
+//    that nothing runs after an item that replaced the page (-2); names
 //    compare without regard to case, and a name that is no function leaves
 //    the value as it is.
 //  - Only literal characters (the template's own text) give a function text

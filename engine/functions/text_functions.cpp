@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/error_reporter.h"
+#include "engine/core/text_search.h"
 #include "engine/core/text_util.h"
 #include "engine/functions/function_chain.h"
 
@@ -121,7 +122,7 @@ int Contains(FunctionChain& chain) {
     ReportError(3, "Function CONTAINS: No Search String Given");
     return -1;
   }
-  if (chain.Value.find(*search) == std::string::npos) {
+  if (FindText(chain.Value, *search) == std::string::npos) {
     chain.Value.clear();
     return 0;
   }
@@ -231,14 +232,14 @@ int Parse(FunctionChain& chain) {
     ReportError(3, "PARSE - wrong number of parameters");
     return -1;
   }
-  size_t found = chain.Value.find(*start);
+  size_t found = FindText(chain.Value, *start);
   if (found == std::string::npos) {
     ReportError(2, "PARSE could not find %s in %s", start->c_str(), chain.Value.c_str());
     return -1;
   }
   size_t from = found + start->size();
   size_t to = std::string::npos;
-  if (const std::string* end = chain.Arg(2)) to = chain.Value.find(*end, from);
+  if (const std::string* end = chain.Arg(2)) to = FindText(chain.Value, *end, from);
   chain.Value = chain.Value.substr(from, to == std::string::npos ? std::string::npos : to - from);
   // The item ends here: a chain's variable operation is not applied to it.
   return kItemComplete;

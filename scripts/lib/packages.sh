@@ -34,9 +34,12 @@ TSQ_DEMO_PACKAGES=(
 # the deployment guide's snippets are tried in; the ODBC driver manager with
 # the SQLite and PostgreSQL drivers, and a PostgreSQL server that the
 # database tests start themselves; a virtual X server, a font and a screen
-# grabber for tsqadmin's test; a real fax server for the fax app.
+# grabber for tsqadmin's test; a real fax server for the fax app; clang with
+# its sanitizer and libFuzzer runtimes for the sanitizer build and the fuzzers.
 TSQ_TEST_PACKAGES=(
   chromium:chromium
+  clang:clang++
+  libclang-rt-14-dev
   nginx:nginx
   fcgiwrap:fcgiwrap
   apache2:apache2
@@ -123,4 +126,13 @@ tsq_build() {
   else
     cmake --build build
   fi
+}
+
+# Configures and builds the sanitizer tree build-asan/ with clang: the whole
+# project and its tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the libFuzzer targets.
+tsq_build_sanitized() {
+  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTSQ_SANITIZE=ON -DTSQ_LIBFUZZER=ON -DTSQ_BUILD_BENCH=OFF || return 1
+  cmake --build build-asan
 }

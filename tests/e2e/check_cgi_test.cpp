@@ -3,6 +3,7 @@
 // where FAILED names the value that failed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "cgi_site.h"
@@ -65,6 +66,45 @@ TEST_F(CheckCgi, ReplacementOutsideTheTemplateFolderIsAnsweredAsNotFound) {
                            "template Tried to open: " + path);
   EXPECT_NE(site_.Log("error_log.tsq").find("404 - Template file not found: " + path),
             std::string::npos);
+}
+
+// A page replaced by CHECK that CHECKs into itself again stops with a
+// report instead of running again and again; a chain stops at the item that
+// replaced the page, so two CHECKs in one chain replace it once.
+TEST_F(CheckCgi, ReplacementLoopsStopWithAReport) {
+  site_.Page("self.tsq", "S[[GETDATA:z:CHECK=self.tsq]]");
+  site_.Page("twice.tsq", "T[[GETDATA:z:CHECK=twice.tsq|CHECK=twice.tsq]]");
+  site_.Page("a.tsq", "A[[GETDATA:z:CHECK=b.tsq]]");
+  site_.Page("b.tsq", "B[[GETDATA:z:CHECK=a.tsq]]");
+  struct Case {
+    const char* page;
+    std::string out;
+    std::string again;  // the page named in the report
+  };
+  const Case cases[] = {
+      {"self.tsq", "SS", "self.tsq"},
+      {"twice.tsq", "TT", "twice.tsq"},
+      {"a.tsq", "ABA", "b.tsq"},
+  };
+  for (const Case& c : cases) {
+    std::remove((site_.logs() + "/error_log.tsq").c_str());
+    RunResult r = site_.Get(std::string("template=") + c.page);
+    EXPECT_EQ(r.out, kHtml + c.out) << c.page;
+    EXPECT_EQ(r.status, 0) << c.page;
+    std::string log = site_.ErrorLog();
+    EXPECT_TRUE(Logged(log, "CHECK replaced the page by " + site_.site() + "/" + c.again +
+                                " a second time - stopped to end the loop"))
+        << c.page << "\n" << log;
+    EXPECT_EQ(log.find("Error:"), log.rfind("Error:")) << "one report only: " << log;
+  }
+}
+
+TEST_F(CheckCgi, NoItemRunsAfterTheCheckThatReplacedThePage) {
+  site_.Page("after.tsq", "[[GETDATA:z:CHECK=plain.tsq|VAR=nosuch]]");
+  site_.Page("plain.tsq", "plain");
+  EXPECT_EQ(site_.Get("template=after.tsq").out, kHtml + "plain");
+  // VAR=nosuch would have reported the missing variable.
+  EXPECT_EQ(site_.ErrorLog(), "");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace tsqtest {
 namespace {
 
 const std::string kHtml = "Content-type: text/html\n\n";
+const std::string kNotFound = "Status: 404 Not Found\n" + kHtml;
 const std::string kUsage = "Content-type: text/html\n\n Usage: tessarine [template]\n ";
 
 class Cgi : public ::testing::Test {
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Cgi, PostBodyWithHighByteIsReadWhole) {
   RunResult r = site_.Post("x\xff" "y.tsq", {});
-  EXPECT_EQ(r.out, kHtml +
+  EXPECT_EQ(r.out, kNotFound +
                        "<h1>404 Not Found</h1>Tessarine could not locate the specified template "
                        "Tried to open: " + site_.site() + "/x\xffy.tsq");
 }
@@ -97,14 +98,104 @@ TEST_F(Cgi, ReplaysStoredDebugQueryWithoutMethodOrArgument) {
   EXPECT_EQ(site_.Run({}).out, kHtml + "page b");
 }
 
-TEST_F(Cgi, WithoutStoreTheCommandLineTemplateStillRuns) {
+// Without a template folder nothing a request names is opened: not the
+// template, not the header file, not a full path given as the query.
+TEST_F(Cgi, WithoutTemplateFolderNothingIsOpened) {
+  const std::string refused = "Template folder not set (AbsolutePath is empty) - refused to open ";
   std::string page = site_.Page("plain.tsq", "plain [[BR]]");
+
+  // No store at all: reported on standard error (there is no log folder),
+  // and the command-line template is not run.
   RunOptions options;
   options.env = {{"TESSARINE_REGISTRY", site_.dir().path() + "/none.db"}};
   options.args = {page};
   RunResult r = RunProgram("tessarine", options);
-  EXPECT_EQ(r.out, "Content-type: \n\nplain ]]");
+  EXPECT_EQ(r.out.find("Status: 404 Not Found\nContent-type: \n\n<h1>404 Not Found</h1>"), 0u)
+      << r.out;
+  EXPECT_EQ(r.out.find("plain"), r.out.find("plain.tsq"));
+  EXPECT_NE(r.err.find("] Error: Configuration store " + site_.dir().path() +
+                       "/none.db cannot be read - running with the defaults"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("] Error: " + refused + page), std::string::npos) << r.err;
   EXPECT_EQ(r.status, 0);
+
+  // A store without AbsolutePath (and AbsoluteFileRefs off).
+  CgiSite bare;
+  Reg(bare.store(), {"delete", "SOFTWARE\\Tessarine\\Config", "AbsolutePath"});
+  for (const std::string& query :
+       {std::string("template=/etc/passwd"), std::string("/etc/passwd"),
+        std::string("template=a.tsq&headerfile=/etc/passwd"), "template=" + page, page}) {
+    RunResult got = bare.Get(query);
+    EXPECT_EQ(got.out.find("root:"), std::string::npos) << query;
+    EXPECT_EQ(got.out.find("plain"), got.out.find("plain.tsq")) << query;
+    EXPECT_NE(got.out.find(kNotFound + "<h1>404 Not Found</h1>"), std::string::npos) << query;
+  }
+  std::string log = bare.ErrorLog();
+  EXPECT_TRUE(Logged(log, refused + "/etc/passwd")) << log;
+  EXPECT_TRUE(Logged(log, refused + page)) << log;
+}
+
+TEST_F(Cgi, StoreThatCannotBeReadIsReported) {
+  std::string garbage = site_.dir().Write("garbage.db", std::string(4096, 'g'));
+  RunOptions options;
+  options.env = {{"TESSARINE_REGISTRY", garbage},
+                 {"REQUEST_METHOD", "GET"},
+                 {"QUERY_STRING", "template=a.tsq"}};
+  RunResult r = RunProgram("tessarine", options);
+  EXPECT_NE(r.err.find("] Error: Configuration store " + garbage +
+                       " cannot be read - running with the defaults"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out.find("page a"), std::string::npos);
+  // A readable store without the configuration key is no error.
+  CgiSite empty;
+  Reg(empty.store(), {"delete", "SOFTWARE\\Tessarine\\Config"});
+  RunResult keyless = empty.Get("template=a.tsq");
+  EXPECT_EQ(keyless.err.find("cannot be read"), std::string::npos) << keyless.err;
+}
+
+// A POST body is bounded by MaxPostSize (16 MiB unless set): over it the
+// request is answered with 413 and reported; up to it the whole body is the
+// query, wherever in it the template is named.
+TEST_F(Cgi, PostBodyIsBoundedAndReadWholeUpToTheBound) {
+  const std::string refused413 = "Status: 413 Payload Too Large\n" + kHtml +
+                                 "<h1>413 Payload Too Large</h1>Tessarine accepts request "
+                                 "bodies of at most 100 bytes";
+  site_.Page("v.tsq", "[[GETDATA:v:LENGTH]]");
+  const std::string filler = "f=" + std::string(20000, 'x') + "&";
+  // Default bound: far over the old 8 KB, declared or not.
+  EXPECT_EQ(site_.Post(filler + "template=v.tsq&v=abc",
+                       {{"CONTENT_LENGTH", std::to_string(filler.size() + 20)}})
+                .out,
+            kHtml + "3");
+  EXPECT_EQ(site_.Post(filler + "template=v.tsq&v=abcd", {}).out, kHtml + "4");
+
+  site_.Config("MaxPostSize", "100");
+  const std::string body100 = "template=v.tsq&v=" + std::string(83, 'y');  // 100 bytes
+  ASSERT_EQ(body100.size(), 100u);
+  EXPECT_EQ(site_.Post(body100, {{"CONTENT_LENGTH", "100"}}).out, kHtml + "83");
+  EXPECT_EQ(site_.Post(body100, {}).out, kHtml + "83");
+
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::string size;
+  };
+  const Case cases[] = {
+      {"declared", {{"CONTENT_LENGTH", "101"}}, "101"},
+      {"declared_huge", {{"HTTP_CONTENT_LENGTH", "99999999999"}}, "99999999999"},
+      {"undeclared", {}, "more than 100"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = site_.Post(body100 + "y", c.env);
+    EXPECT_EQ(r.out, refused413) << c.name;
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_TRUE(Logged(site_.ErrorLog(), "POST body of " + c.size +
+                                             " bytes refused - the limit (MaxPostSize) is 100 "
+                                             "bytes"))
+        << c.name << "\n" << site_.ErrorLog();
+  }
 }
 
 // --- Special requests -------------------------------------------------------
@@ -137,7 +228,7 @@ TEST_F(Cgi, HelpLinksToTheConfiguredManual) {
 TEST_F(Cgi, NearMissesOfSpecialWordsRunNormally) {
   for (const char* query : {"VERSION2", "VERSION ", "ADMIN=1", "template=ADMIN"}) {
     RunResult r = site_.Get(query);
-    EXPECT_EQ(r.out.find(kHtml), 0u) << query;
+    EXPECT_EQ(r.out.find(kNotFound), 0u) << query;
     EXPECT_EQ(r.status, 0) << query;
   }
 }
@@ -212,7 +303,11 @@ TEST_P(TemplateLocation, FindsOrRefuses) {
   if (size_t at = query.find("$SITE"); at != std::string::npos) query.replace(at, 5, site_.site());
   RunResult r = site_.Get(query);
   if (GetParam().page == "404") {
-    EXPECT_NE(r.out.find("<h1>404 Not Found</h1>"), std::string::npos) << r.out;
+    // The status line comes ahead of the content type; the page text stays.
+    EXPECT_EQ(r.out.find(kNotFound + "<h1>404 Not Found</h1>Tessarine could not locate the "
+                                     "specified template Tried to open: "),
+              0u)
+        << r.out;
     EXPECT_EQ(r.out.find("secret"), r.out.find("secret.tsq")) << "file content leaked";
   } else {
     EXPECT_EQ(r.out, kHtml + GetParam().page);
@@ -285,6 +380,9 @@ TEST_F(Cgi, ValueTooLongForItsBufferEndsTheLoading) {
   fresh.Page("b.tsq", "[[nope]]");
   RunResult r = fresh.Get("template=b.tsq");
   EXPECT_EQ(r.out, kHtml);  // no debug screen
+  ExpectLog(fresh,
+            "Configuration value Comment is too long - it and the values after it are not "
+            "loaded");
 }
 
 // --- Errors, logs and the debug screen ---------------------------------------

@@ -38,6 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
     Query, GetData,
     ::testing::Values(
         GetDataCase{"first_of_repeated", "a=1&b=2&a=3", "[[GETDATA:a]]|[[G:b]]", "1|2", ""},
+        // Raw bytes of 128 or more (UTF-8 from a form) are kept whole.
+        GetDataCase{"raw_utf8_bytes_kept", "a=caf\xc3\xa9+au+lait&b=\xc3\xa9t\xc3\xa9",
+                    "[[GETDATA:a]]|[[G:b]]", "caf\xc3\xa9 au lait|\xc3\xa9t\xc3\xa9", ""},
         GetDataCase{"multiple_gathers_all", "a=1&b=2&a=3", "[[GETDATA:a:MULTIPLE=,]]", "1,3", ""},
         GetDataCase{"multiple_default_separator", "a=1&a=x+y", "[[GETDATA:a:MULTIPLE]]", "1 x y",
                     ""},

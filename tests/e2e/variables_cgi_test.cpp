@@ -232,7 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Wrong number of arguments for funciton CONFIG, needs 1"}},
         SetCase{"config_reads_255_characters_at_most",
                 "<[[G::CONFIG=Fits]]>[[G:x:CONFIG=TooLong]]",
-                std::string("<") + std::string(255, 'f') + ">1", {},
+                std::string("<") + std::string(255, 'f') + ">1",
+                {"Configuration value TooLong is too long - it and the values after it are not "
+                 "loaded"},
                 {{"Fits", std::string(255, 'f')}, {"TooLong", std::string(256, 't')}}}),
     [](const auto& info) { return info.param.name; });
 
@@ -278,6 +280,23 @@ TEST_F(Variables, RequestVariablesEndWithTheRequestGroupsStay) {
   EXPECT_TRUE(Logged(log, "Couldn't find variable n")) << log;
   EXPECT_TRUE(Logged(log, "Couldn't find variable c")) << log;
   EXPECT_EQ(log.find("Unable to delete template variable"), std::string::npos) << log;
+}
+
+// A runaway loop ends at the request's time limit, and the request still
+// ends cleanly: the report on the debug screen, its variables removed.
+TEST_F(Variables, RunawayLoopEndsAtTheTimeLimit) {
+  site_.Config("MaxLoop", "2000000000");
+  site_.Config("MaxRequestSeconds", "1");
+  site_.Config("DebugLevel", "2");
+  RunResult r = Show("before[[SET:VAR:n=1]][[E:WHILE:1:[[SET:VAR:n+=1]]]]after");
+  const std::string message =
+      "Request stopped: it ran longer than its time limit (MaxRequestSeconds) of 1 seconds";
+  EXPECT_EQ(r.out.find(kHtml + "before</table><hr size=5>"), 0u) << r.out.substr(0, 300);
+  EXPECT_EQ(r.out.find("after"), std::string::npos);
+  EXPECT_NE(r.out.find(message), std::string::npos);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(Logged(site_.ErrorLog(), message)) << site_.ErrorLog();
+  EXPECT_EQ(RegAnswer(site_, {"keys", kVariableKey}).out, "Global\n");
 }
 
 TEST_F(Variables, GroupSetByTheAdministratorIsReadAndDeleted) {

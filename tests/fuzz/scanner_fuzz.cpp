@@ -18,8 +18,8 @@ const std::string& WorkDir() {
     char name[] = "/tmp/tsqfuzz-XXXXXX";
     const char* made = mkdtemp(name);
     std::string path = made ? made : "/tmp";
-    // SET and the variable functions reach the store: this process's own,
-    // never the system store. Set before the engine first opens one.
+    // SET and the variable functions reach the store: a private one, never
+    // the system's.
     setenv("TESSARINE_REGISTRY", (path + "/registry.db").c_str(), 1);
     return path;
   }();
@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string output = dir + "/out.html";
   platform::WriteWholeFile(source, std::string_view(reinterpret_cast<const char*>(data), size));
   platform::RemoveFile(output);
+  // Every input starts from the defaults, as every request does.
   tsq::gConfig = tsq::Config{};
   tsq::gMacroSwitches = 0;
   tsq::gConfig.LogDir = dir;

@@ -33,6 +33,12 @@ RunResult RunProgram(const std::string& program, const RunOptions& options) {
   argv.push_back(nullptr);
   std::vector<std::string> envStore;
   for (auto& [k, v] : options.env) envStore.push_back(k + "=" + v);
+  // A sanitizer build's options reach the programs the tests start, so that
+  // their reports take the form the test run asked for.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    const char* value = getenv(name);
+    if (value && !options.env.count(name)) envStore.push_back(std::string(name) + "=" + value);
+  }
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -97,6 +103,12 @@ RunResult RunProgram(const std::string& program, const RunOptions& options) {
   int ws = 0;
   while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {}
   result.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+  // In a sanitizer build a fault inside the program fails the test that ran
+  // it, whatever the test expected of its output.
+  for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"}) {
+    if (result.err.find(mark) != std::string::npos)
+      ADD_FAILURE() << path << " reported a fault:\n" << result.err;
+  }
   return result;
 }
 

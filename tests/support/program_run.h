@@ -1,7 +1,9 @@
 // Runs one of the built programs the way a web server runs a CGI program:
-// a chosen environment (nothing inherited unless asked), bytes on standard
-// input, and the program's standard output, standard error and exit status
-// collected whole.
+// a chosen environment (nothing inherited unless asked, but for the
+// sanitizers' ASAN_OPTIONS, UBSAN_OPTIONS and LSAN_OPTIONS), bytes on
+// standard input, and the program's standard output, standard error and exit
+// status collected whole. A sanitizer report on standard error fails the
+// running test.
 #ifndef TSQ_TESTS_SUPPORT_PROGRAM_RUN_H
 #define TSQ_TESTS_SUPPORT_PROGRAM_RUN_H
 

@@ -1,6 +1,8 @@
 // Runs the built tsqcomp on real files and checks what it writes and prints.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -112,16 +114,40 @@ TEST(Tsqcomp, ReplacesAnExistingDestinationWhole) {
   EXPECT_EQ(dir.Read("out.tsc"), Encoded("new"));
 }
 
-// Each chunk is written only up to its first zero byte; the next chunk is
-// written again from its start.
-TEST(Tsqcomp, ZeroByteCutsOnlyTheRestOfItsChunk) {
+// A zero byte is part of the text like any other: the chunk is written whole.
+TEST(Tsqcomp, ZeroBytesAreKept) {
   TempDir dir;
   std::string first = std::string(10, 'a') + '\0' + std::string(1012, 'b');  // 1023 bytes
   std::string src = dir.Write("nul.tsq", first + "tail");
   RunResult r = Compile({src, dir.path() + "/nul.tsc"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.substr(r.out.size() - 2), "..");
-  EXPECT_EQ(dir.Read("nul.tsc"), Encoded(std::string(10, 'a') + "tail"));
+  EXPECT_EQ(dir.Read("nul.tsc"), Encoded(first + "tail"));
+}
+
+// The source may be its own destination: it is replaced by its compiled
+// form only once that is complete. A compiled source is refused, so a second
+// run cannot garble it.
+TEST(Tsqcomp, CompilesInPlaceAndRefusesACompiledSource) {
+  TempDir dir;
+  const std::string text = std::string(3000, 'q') + "\n[[GETDATA:a]]";
+  std::string src = dir.Write("page.tsq", text);
+  RunResult first = Compile({src, src});
+  EXPECT_EQ(first.status, 0) << first.out;
+  EXPECT_EQ(dir.Read("page.tsq"), Encoded(text));
+
+  RunResult again = Compile({src, src});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.out,
+            kBanner + "Input File open - " + src + "\nInput file is already compiled - " + src);
+  EXPECT_EQ(dir.Read("page.tsq"), Encoded(text));
+  std::string other = dir.path() + "/other.tsc";
+  EXPECT_EQ(Compile({src, other}).status, 1);
+  EXPECT_FALSE(dir.Exists("other.tsc"));
+  // No temporary file is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(Tsqcomp, ArgumentErrorsAndUnopenableFiles) {

@@ -20,6 +20,7 @@ namespace {
 constexpr std::time_t kMarch5th1999 = 920624707;  // Fri 5 March 1999 09:05:07 UTC
 constexpr std::time_t kJuly15th1999 = 932032800;  // 10:00 UTC, daylight time in EST5EDT
 constexpr std::time_t kJan15th1999 = 916394400;   // 10:00 UTC, standard time in EST5EDT
+constexpr std::time_t kJan1st2100 = 4102444800;   // Fri 1 January 2100 00:00:00 UTC
 
 const char kIncorrect[] =
     "Incorrect Parameters to DATE function, specify either mm/dd/yyyy or a timestamp";
@@ -115,6 +116,23 @@ TEST_F(DateTest, FormatLettersWriteTheFieldsOfNow) {
   }
 }
 
+// Time stamps are 64 bits: the current date goes on after 19 January 2038.
+TEST_F(DateTest, NowAfter2038) {
+  const FormatCase cases[] = {
+      {"DATE", "01/01/00"},
+      {"DATE=m/d/y e", "1/1/2100 Fri"},
+      {"DATE=x", "4102444800"},
+      {"DATE=y=1/18/2038", "2038"},
+      {"DATE=y=4102444800", "2100"},
+  };
+  for (const FormatCase& c : cases) {
+    DateResult r = RunDate(c.item, kJan1st2100);
+    EXPECT_EQ(r.value, c.value) << c.item;
+    EXPECT_EQ(r.status, 0) << c.item;
+    EXPECT_EQ(r.log, "") << c.item;
+  }
+}
+
 TEST_F(DateTest, GivenDatesAreReadAsMonthDayYearAtNoon) {
   const FormatCase cases[] = {
       {"DATE=y=12/31/99", "1999"},
@@ -129,6 +147,8 @@ TEST_F(DateTest, GivenDatesAreReadAsMonthDayYearAtNoon) {
       {"DATE=y=13/1/1999", "2000"},
       {"DATE=m/d=2/30/1999", "3/2"},        // so does a day past the month's end
       {"DATE=m/d/y=02x/5 a/1999", "2/5/1999"},  // each part is read as atoi reads it
+      {"DATE=m/d/y h=1/19/2038", "1/19/2038 12"},  // past the 32-bit time stamps
+      {"DATE=m/d/y=13/1/2038", "1/1/2039"},
   };
   for (const FormatCase& c : cases) {
     DateResult r = RunDate(c.item, kMarch5th1999);
@@ -143,6 +163,8 @@ TEST_F(DateTest, GivenTimeStampsAreTruncatedToWholeSeconds) {
       {"DATE=y=915192000", "1999"},
       {"DATE=m/d/y h:n:s=915192000.9", "1/1/1999 12:0:0"},
       {"DATE=x=2147483647.5", "2147483647"},
+      {"DATE=x y=2147483648", "2147483648 2038"},
+      {"DATE=y=253402300799", "9999"},
       {"DATE=x=0", "0"},
       {"DATE=x=-0.9", "0"},    // toward zero
       {"DATE=y=abc", "1970"},  // no number reads as 0
@@ -170,7 +192,7 @@ TEST_F(DateTest, AMissingYearFailsBeforeAnythingElse) {
   }
 }
 
-TEST_F(DateTest, MomentsOutsideThe32BitTimeStampFail) {
+TEST_F(DateTest, MomentsOutsideTheRangeOfTheirFormFail) {
   struct Case {
     const char* item;
     bool badYear;  // the bad-year message comes first
@@ -180,9 +202,8 @@ TEST_F(DateTest, MomentsOutsideThe32BitTimeStampFail) {
       {"DATE=y=12/31/1969", true},
       {"DATE=y=1/1/100", true},
       {"DATE=y=3/5/00", false},       // 0 is let through, and no moment has year 0
-      {"DATE=y=1/19/2038", false},    // its noon is past 19 January 2038 03:14:07
       {"DATE=y=0/1/1970", false},     // rolls back into 1969
-      {"DATE=y=2147483648", false},
+      {"DATE=y=253402300800", false},  // past the year 9999
       {"DATE=y=-1", false},
       {"DATE=y=1e300", false},
       {"DATE=y=nan", false},
@@ -267,7 +288,7 @@ TEST_F(DateTest, AGivenDateIsNoonWhateverTodaysDaylightSaving) {
   }
 }
 
-TEST(MakeTime32, HoldsTheSigned32BitRangeFrom1970) {
+TEST(MakeTime, Holds64BitStampsFrom1970) {
   std::optional<std::string> saved;
   if (const char* tz = getenv("TZ")) saved = tz;
   setenv("TZ", "UTC0", 1);
@@ -275,12 +296,13 @@ TEST(MakeTime32, HoldsTheSigned32BitRangeFrom1970) {
   const struct {
     int year, month, day, hour, minute, second;
     bool fits;
-    int32_t stamp;
+    int64_t stamp;
   } cases[] = {
       {1970, 1, 1, 0, 0, 0, true, 0},
       {1969, 12, 31, 23, 59, 59, false, 0},
       {2038, 1, 19, 3, 14, 7, true, 2147483647},
-      {2038, 1, 19, 3, 14, 8, false, 0},
+      {2038, 1, 19, 3, 14, 8, true, 2147483648LL},
+      {2100, 1, 1, 0, 0, 0, true, 4102444800LL},
       {1999, 14, 1, 0, 0, 0, true, 949363200},  // 1 February 2000
   };
   for (const auto& c : cases) {
@@ -293,8 +315,8 @@ TEST(MakeTime32, HoldsTheSigned32BitRangeFrom1970) {
     parts.tm_sec = c.second;
     parts.tm_isdst = 0;
     std::tm before = parts;
-    int32_t stamp = -5;
-    EXPECT_EQ(platform::MakeTime32(&parts, &stamp), c.fits) << c.year << "-" << c.month;
+    int64_t stamp = -5;
+    EXPECT_EQ(platform::MakeTime(&parts, &stamp), c.fits) << c.year << "-" << c.month;
     if (c.fits) {
       EXPECT_EQ(stamp, c.stamp) << c.year << "-" << c.month;
     } else {

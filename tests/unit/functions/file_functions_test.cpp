@@ -236,6 +236,25 @@ TEST_F(FileFunctionTest, CensorFileThatCannotBeOpenedIsReportedAndTheChainGoesOn
   EXPECT_EQ(Run("darn", "CENSOR=" + outside.path() + "/words.txt").output, "*CENSORED*");
 }
 
+// Without a template folder (and AbsoluteFileRefs off) a name opens nothing,
+// not even one that is a complete path.
+TEST_F(FileFunctionTest, WithoutTemplateFolderFileNamesOpenNothing) {
+  TempDir elsewhere;
+  std::string quotes = elsewhere.Write("quotes.txt", "secret\n");
+  std::string words = elsewhere.Write("words.txt", "darn\n");
+  tsq::gConfig.AbsolutePath.clear();
+  const std::string refused = "Template folder not set (AbsolutePath is empty) - refused to open ";
+  ChainResult random = Run("old", "RANDOM=" + quotes);
+  EXPECT_EQ(random.output, "old");
+  EXPECT_NE(random.log.find("] Error: " + refused + quotes + " (template: "), std::string::npos)
+      << random.log;
+  EXPECT_NE(random.log.find("Unable to open file for reading"), std::string::npos);
+  ChainResult censor = Run("darn", "CENSOR=" + words);
+  EXPECT_EQ(censor.output, "darn");
+  EXPECT_NE(censor.log.find("] Error: " + refused + words + " (template: "), std::string::npos)
+      << censor.log;
+}
+
 // --- CHECK -----------------------------------------------------------------
 
 class CheckTest : public FileFunctionTest {
@@ -326,12 +345,13 @@ TEST_F(CheckTest, FailedCheckHandsTheNameToTheReplacement) {
   EXPECT_EQ(processor().FailureText, "zip");
 }
 
-TEST_F(CheckTest, ItemsAfterAFailedCheckRunButNothingIsWritten) {
+// The page is gone: a later item (here one that would report) never runs.
+TEST_F(CheckTest, NoItemRunsAfterAFailedCheck) {
   ChainResult r = Run("", "CHECK=bad.tsq|CENSOR");
   EXPECT_EQ(r.status, -2);
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(Rendered(), "replaced");
-  ExpectMessage(r, "Not enough arguments", 3);
+  ExpectNoMessage(r);
 }
 
 TEST_F(CheckTest, PassedCheckEndsItsItem) {
