@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/new"
 args=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=8192
-      -artifact_prefix="$work/" -print_final_stats=1)
+      -artifact_prefix="$work/" -print_final_stats=1 -close_fd_mask=1)
 [[ -f $dict ]] && args+=(-dict="$dict")
 dirs=("$work/new")
 [[ -d $seeds ]] && dirs+=("$seeds")
