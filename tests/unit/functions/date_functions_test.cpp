@@ -1,6 +1,7 @@
 // The date and time functions, in fixed time zones and at fixed moments.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +17,13 @@
 
 namespace tsqtest {
 namespace {
+
+// The engine reads the precise clock; time() reads a coarse one that may lag
+// it by a tick, so a stamp taken between two time() calls could lie past the
+// second one.
+std::time_t ClockNow() {
+  return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+}
 
 constexpr std::time_t kMarch5th1999 = 920624707;  // Fri 5 March 1999 09:05:07 UTC
 constexpr std::time_t kJuly15th1999 = 932032800;  // 10:00 UTC, daylight time in EST5EDT
@@ -373,9 +381,9 @@ TEST_F(DateTest, CurrentTimeFunctionsUseTheZone) {
   };
   for (const auto& c : cases) {
     UseZone(c.zone);
-    std::time_t before = std::time(nullptr);
+    std::time_t before = ClockNow();
     ChainResult r = RunChain("old", c.functions);
-    std::time_t after = std::time(nullptr);
+    std::time_t after = ClockNow();
     EXPECT_TRUE(r.output == LocalText(before, c.format) || r.output == LocalText(after, c.format))
         << c.zone << " " << c.functions << ": " << r.output;
     EXPECT_EQ(r.status, 0);
@@ -397,9 +405,9 @@ TEST_F(DateTest, SysDateLongIsTheCtimeTextAndTheStandardZoneName) {
       "[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\n[A-Z]+");
   for (const auto& c : cases) {
     UseZone(c.zone);
-    std::time_t before = std::time(nullptr);
+    std::time_t before = ClockNow();
     ChainResult r = RunChain("old", "SYSDATELONG");
-    std::time_t after = std::time(nullptr);
+    std::time_t after = ClockNow();
     EXPECT_TRUE(std::regex_match(r.output, form)) << r.output;
     std::string a = LocalText(before, "%a %b %d %H:%M:%S %Y\n") + c.name;
     std::string b = LocalText(after, "%a %b %d %H:%M:%S %Y\n") + c.name;
@@ -409,9 +417,9 @@ TEST_F(DateTest, SysDateLongIsTheCtimeTextAndTheStandardZoneName) {
 }
 
 TEST_F(DateTest, DateInAChainUsesTheClock) {
-  std::time_t before = std::time(nullptr);
+  std::time_t before = ClockNow();
   ChainResult r = RunChain("old", "NOSUCH|DATE=x");
-  std::time_t after = std::time(nullptr);
+  std::time_t after = ClockNow();
   ASSERT_EQ(r.status, 0);
   long long stamp = std::atoll(r.output.c_str());
   EXPECT_GE(stamp, before);
