@@ -39,7 +39,8 @@ std::tm LocalTime(std::time_t when) {
 }
 
 static std::string Format(const char* format) {
-  std::tm parts = LocalTime(std::time(nullptr));
+  // The same clock as every other reading of the time of day.
+  std::tm parts = LocalTime(static_cast<std::time_t>(Now().seconds));
   char text[32];
   size_t n = strftime(text, sizeof text, format, &parts);
   return std::string(text, n);
