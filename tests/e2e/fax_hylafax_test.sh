@@ -94,9 +94,14 @@ printf '<[[ACTION:FAX:[[GETDATA:to]]:fax.tsq]]>' >"$SITE/page.tsq"
 SETTINGS='SOFTWARE\Tessarine\Action Apps\ZedEvezore Rez/Arari'
 
 # Runs page.tsq for the number $1; PAGE and LOG hold the outcome.
+# The sanitizers' options travel with the request, as for every test.
+SANITIZER_ENV=()
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  [[ -n ${!name:-} ]] && SANITIZER_ENV+=("$name=${!name}")
+done
 send() {
   rm -f "$WORK/logs/error_log.tsq"
-  PAGE=$(cd "$WORK" && env -i TESSARINE_REGISTRY="$STORE" REQUEST_METHOD=GET \
+  PAGE=$(cd "$WORK" && env -i "${SANITIZER_ENV[@]}" TESSARINE_REGISTRY="$STORE" REQUEST_METHOD=GET \
     QUERY_STRING="template=page.tsq&to=$1&name=Bob" "$BIN/tessarine")
   STATUS=$?
   LOG=$(cat "$WORK/logs/error_log.tsq" 2>/dev/null)
