@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/core/error_reporter.h"
+#include "engine/core/settings_table.h"
 #include "engine/core/store_keys.h"
 #include "engine/core/text_util.h"
 #include "engine/functions/function_chain.h"
@@ -126,6 +127,15 @@ int WriteConfigValue(const FunctionChain& chain) {
   const std::string& name = chain.Arguments[0].text();
   const std::string text =
       chain.Arguments.size() >= 2 ? chain.Arguments[1].text() : std::string();
+  // Security: a name or text longer than the configuration loading reads
+  // would end the loading at that value, so the settings stored after it
+  // (a macro switched off among them) would silently stop applying.
+  if (name.size() > kSettingNameLimit || text.size() > kSettingTextLimit) {
+    ReportError(2, "Configuration value %.127s not stored: longer than %zu characters",
+                name.c_str(), name.size() > kSettingNameLimit ? kSettingNameLimit
+                                                              : kSettingTextLimit);
+    return -1;
+  }
   if (!store.SetValue(key, name, text)) {
     ReportError(2, "Unable to set %s to %s in the configuration registry", name.c_str(),
                 text.c_str());

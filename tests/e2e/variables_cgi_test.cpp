@@ -338,6 +338,21 @@ TEST_F(Variables, ConfigFormStoresForLaterRequests) {
   EXPECT_TRUE(Logged(site_.ErrorLog(), kMathOff)) << site_.ErrorLog();
 }
 
+TEST_F(Variables, ConfigFormRefusesWhatLoadingCouldNotRead) {
+  // A value the loading cannot read would end it there: a switch stored
+  // after it would stop applying.
+  site_.Config("Greeting", "old");
+  site_.Config("MacroEvalMath", "Off");
+  Show("[[SET:CONFIG:Greeting=[[GETDATA:g]]]]", "template=t.tsq&g=" + std::string(256, 'a'));
+  EXPECT_TRUE(Logged(site_.ErrorLog(),
+                     "Configuration value Greeting not stored: longer than 255 characters"))
+      << site_.ErrorLog();
+  EXPECT_EQ(RegAnswer(site_, {"get", kConfigKey, "Greeting"}).out, "old\n");
+  Show("[[SET:CONFIG:Greeting=[[GETDATA:g]]]]", "template=t.tsq&g=" + std::string(255, 'a'));
+  EXPECT_EQ(RegAnswer(site_, {"get", kConfigKey, "Greeting"}).out, std::string(255, 'a') + "\n");
+  EXPECT_EQ(Show("[[E:MATH:1+1]]").out, kHtml);
+}
+
 TEST_F(Variables, HeaderFileSetsActBeforeTheContentType) {
   site_.Page("head.tsq", "[[SET:COOKIE:id=7]][[SET:DefaultType:text/plain]]");
   RunResult r = Show("page [[SET:COOKIE:p=1]]", "template=t.tsq&headerfile=head.tsq");
