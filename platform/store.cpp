@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/store_snapshot.h"
 #include "platform/store_sql.h"
 
 namespace platform {
@@ -21,6 +22,18 @@ bool FitsBuffer(const std::string& text, size_t size) {
 }
 
 }  // namespace
+
+// Names the key a write changes for as long as the write runs.
+class KeyChange {
+ public:
+  KeyChange(Store* store, int64_t key) : store_(store) { store_->changingKey_ = key; }
+  ~KeyChange() { store_->changingKey_ = 0; }
+  KeyChange(const KeyChange&) = delete;
+  KeyChange& operator=(const KeyChange&) = delete;
+
+ private:
+  Store* store_;
+};
 
 // Prepared statements live as long as the connection that made them.
 struct Store::Statements {
@@ -96,6 +109,7 @@ bool Store::Ready(bool forWriting) {
   if (!writeSettingsDone_) {
     // Only a connection that writes pays for these statements.
     PrepareForWriting(db_);
+    sqlite3_commit_hook(db_, &Store::BeforeCommit, this);
     writeSettingsDone_ = true;
   }
   return true;
@@ -172,6 +186,7 @@ bool Store::ReplaceValues(Hive hive, std::string_view path,
   if (!tx.Active()) return false;
   int64_t id = CreateKeyInTransaction(hive, path);
   if (id == 0) return false;
+  KeyChange change(this, id);
   {
     Query clear(db_, &cache[kDeleteKeyValues], kDeleteKeyValues);
     if (!clear.Bind(1, id).StepDone()) return false;
@@ -191,6 +206,7 @@ bool Store::DeleteKey(Hive hive, std::string_view path) {
   if (!tx.Active()) return false;
   int64_t id = FindKey(db_, cache, hive, path);
   if (id == 0) return false;
+  KeyChange change(this, id);
   {
     Query children(db_, &cache[kHasChildren], kHasChildren);
     if (children.Bind(1, id).Step() != SQLITE_DONE) return false;
@@ -246,6 +262,49 @@ bool Store::ReadValues(Hive hive, std::string_view path, std::vector<NamedValue>
   return id != 0;
 }
 
+bool Store::ReadKeySnapshot(Hive hive, std::string_view path,
+                            std::vector<NamedValue>* values) {
+  values->clear();
+  if (path_.empty()) return false;
+  if (store_snapshot::Read(path_, store_snapshot::NameOf(hive, path), values)) return true;
+  if (ReadAndSnapshot(hive, path, values)) return true;
+  return ReadValues(hive, path, values);
+}
+
+// Reads the key under the write lock, so that no writer commits between the
+// read and the snapshot, and writes the snapshot. False, with nothing read,
+// when the store is not writable, another process holds the lock (this read
+// does not wait for it), or the key is missing.
+bool Store::ReadAndSnapshot(Hive hive, std::string_view path, std::vector<NamedValue>* values) {
+  if (!Ready(true)) return false;
+  sqlite3_busy_timeout(db_, 0);
+  int begun = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  if (begun != SQLITE_OK) return false;
+  sqlite3_stmt** cache = statements_->cached;
+  int64_t id = FindKey(db_, cache, hive, path);
+  bool read = id != 0;
+  if (read) {
+    Query q(db_, &cache[kAllValues], kAllValues);
+    q.Bind(1, id);
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW) values->push_back({q.Text(0), q.Text(1)});
+    read = rc == SQLITE_DONE;
+  }
+  // A snapshot that cannot be written costs the next reader the store.
+  if (read) store_snapshot::Write(path_, store_snapshot::NameOf(hive, path), id, *values);
+  if (!read) values->clear();
+  Query(db_, &cache[kRollback], kRollback).Step();
+  return read;
+}
+
+int Store::BeforeCommit(void* self) {
+  Store* store = static_cast<Store*>(self);
+  if (store->changingKey_ == 0) return 0;
+  if (store_snapshot::SnapshotKeyId(store->path_) != store->changingKey_) return 0;
+  return store_snapshot::Remove(store->path_) ? 0 : 1;
+}
+
 bool Store::EnumKey(StoreKey key, int index, std::string* name) {
   if (!key || index < 0 || !Ready(false)) return false;
   Query q(db_, &statements_->cached[kChildAt], kChildAt);
@@ -256,6 +315,7 @@ bool Store::EnumKey(StoreKey key, int index, std::string* name) {
 
 bool Store::SetValue(StoreKey key, std::string_view name, std::string_view data) {
   if (!key || !Ready(true)) return false;
+  KeyChange change(this, key.id);
   Query q(db_, &statements_->cached[kUpsertValue], kUpsertValue);
   if (!q.Bind(1, key.id).Bind(2, name).Bind(3, data).StepDone()) return false;
   return sqlite3_changes(db_) > 0;  // none when the key is gone
@@ -263,6 +323,7 @@ bool Store::SetValue(StoreKey key, std::string_view name, std::string_view data)
 
 bool Store::SetValues(StoreKey key, const std::vector<NamedValue>& values) {
   if (!key || !Ready(true)) return false;
+  KeyChange change(this, key.id);
   sqlite3_stmt** cache = statements_->cached;
   Transaction tx(db_, cache);
   if (!tx.Active()) return false;
@@ -276,6 +337,7 @@ bool Store::SetValues(StoreKey key, const std::vector<NamedValue>& values) {
 
 bool Store::DeleteValue(StoreKey key, std::string_view name) {
   if (!key || !Ready(true)) return false;
+  KeyChange change(this, key.id);
   Query q(db_, &statements_->cached[kDeleteValue], kDeleteValue);
   if (!q.Bind(1, key.id).Bind(2, name).StepDone()) return false;
   return sqlite3_changes(db_) > 0;
@@ -283,6 +345,7 @@ bool Store::DeleteValue(StoreKey key, std::string_view name) {
 
 bool Store::UpdateValue(StoreKey key, std::string_view name, const Change& change) {
   if (!key || !Ready(true)) return false;
+  KeyChange changing(this, key.id);
   sqlite3_stmt** cache = statements_->cached;
   Transaction tx(db_, cache);
   if (!tx.Active()) return false;

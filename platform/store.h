@@ -101,6 +101,12 @@ class Store {
     std::string data;
   };
   bool ReadValues(Hive hive, std::string_view path, std::vector<NamedValue>* values);
+  // The same values, read from the key's snapshot beside the store when it
+  // is current (no SQLite at all: a few system calls); otherwise from the
+  // store, leaving a fresh snapshot for the next reader when the store is
+  // writable and not busy. One key per store has a snapshot: the one read
+  // this way (store_snapshot.h tells how it is kept in step).
+  bool ReadKeySnapshot(Hive hive, std::string_view path, std::vector<NamedValue>* values);
   // Makes the key at `path` (and any missing parent keys) hold exactly
   // `values`, in their order, in one transaction: values of the key that are
   // not among them are removed. A name given twice keeps its first place and
@@ -132,6 +138,11 @@ class Store {
   struct Statements;  // prepared statements, made on first use
 
   bool Ready(bool forWriting);
+  bool ReadAndSnapshot(Hive hive, std::string_view path, std::vector<NamedValue>* values);
+  // Runs before every commit on this connection, holding the write lock:
+  // removes the key snapshot when the transaction changes its key. A
+  // snapshot that cannot be removed turns the commit into a rollback.
+  static int BeforeCommit(void* store);
   int64_t CreateKeyInTransaction(Hive hive, std::string_view path);
   bool OpenConnection(int flags);
   void CloseConnection();
@@ -140,6 +151,10 @@ class Store {
   bool writable_ = false;  // db_ accepts writes
   bool writeSettingsDone_ = false;  // PrepareForWriting ran on db_
   std::unique_ptr<Statements> statements_;
+  // The key the write under way changes (each write changes one), for
+  // BeforeCommit; 0 between writes.
+  int64_t changingKey_ = 0;
+  friend class KeyChange;
 };
 
 // The store of this process, at DefaultStorePath(), opened on first use.

@@ -100,7 +100,9 @@ bool Config::ApplyRequestSetting(std::string_view name, std::string_view text) {
 int Config::Load() {
   std::vector<platform::Store::NamedValue> values;
   platform::Store& store = platform::ProcessStore();
-  if (!store.ReadValues(platform::Hive::LocalMachine, keys::kConfig, &values)) {
+  // Every request reads its settings: from the key's snapshot when it is
+  // current, which needs no SQLite.
+  if (!store.ReadKeySnapshot(platform::Hive::LocalMachine, keys::kConfig, &values)) {
     // A missing key leaves the defaults, as intended; a store that cannot be
     // read at all is a broken installation and is said so, not passed off as
     // an empty configuration.
