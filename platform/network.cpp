@@ -1,5 +1,7 @@
 #include "platform/network.h"
 
+#include "platform/name_services.h"
+
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -16,6 +18,7 @@ bool ResolveIPv4(const std::string& host, unsigned char address[4], int* failure
   // One entry per address instead of one per socket type.
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* answer = nullptr;
+  UseBuiltInNameServices();
   if (int code = getaddrinfo(host.c_str(), nullptr, &hints, &answer); code != 0) {
     if (failure) *failure = code;
     return false;

@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include "platform/name_services.h"
+
 #include <pwd.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@ std::string UserName() {
   passwd entry;
   passwd* found = nullptr;
   char buffer[4096];
+  UseBuiltInNameServices();
   if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found)
     return found->pw_name;
   return {};

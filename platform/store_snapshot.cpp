@@ -93,29 +93,27 @@ class Reader {
 bool ReadFile(const std::string& path, std::string* data) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
-  // One read takes the usual file whole; a larger one is read on.
-  data->resize(16384);
-  size_t used = 0;
-  bool ok = true;
-  for (;;) {
-    if (used == data->size()) {
-      if (data->size() > kMaxFileSize) {
-        ok = false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<uint64_t>(st.st_size) <= kMaxFileSize;
+  if (ok) {
+    // One byte more than the file holds, so that a file grown since the
+    // fstat shows as too long instead of being read in part.
+    data->resize(static_cast<size_t>(st.st_size) + 1);
+    size_t used = 0;
+    while (used < data->size()) {
+      ssize_t n = read(fd, data->data() + used, data->size() - used);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;
         break;
       }
-      data->resize(data->size() * 2);
+      used += static_cast<size_t>(n);
     }
-    ssize_t n = read(fd, data->data() + used, data->size() - used);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    used += static_cast<size_t>(n);
+    ok = ok && used == static_cast<size_t>(st.st_size);
+    data->resize(used);
   }
   close(fd);
-  data->resize(used);
   return ok;
 }
 
