@@ -1,5 +1,7 @@
 // Request, host and date functions in pages served by the real engine.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <regex>
 #include <string>
@@ -24,6 +26,26 @@ TEST_F(FunctionsCgi, VersionGoesToThePageAndLeavesTheValue) {
   RunResult r = Show("[[GETDATA:template:VERSION]]|");
   EXPECT_EQ(r.out, kHtml + "Tessarine Version 2.5 for Windows NT b1p.tsq|");
   EXPECT_EQ(r.status, 0);
+}
+
+// A web server may run the engine as a user /etc/passwd does not know (an
+// arbitrary container user): USERNAME is then empty, and the lookup never
+// reaches a name service module beyond the C library's own.
+TEST_F(FunctionsCgi, UserNameOfAnUnknownUserIsEmpty) {
+  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs root and setpriv to run as another user";
+  site_.Page("p.tsq", "[[GETDATA::USERNAME]]|[[GETDATA:x]]");
+  for (const std::string& path : {site_.dir().path(), site_.site(), site_.site() + "/p.tsq",
+                                  site_.store()})
+    chmod(path.c_str(), 0755);
+  RunOptions options;
+  options.env = {{"TESSARINE_REGISTRY", site_.store()},
+                 {"REQUEST_METHOD", "GET"},
+                 {"QUERY_STRING", "template=p.tsq&x=1"}};
+  options.args = {"--reuid=54321", "--regid=54321", "--clear-groups", BinPath("tessarine")};
+  RunResult r = RunProgram("/usr/bin/setpriv", options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kHtml + "|1");
 }
 
 TEST_F(FunctionsCgi, RequestVariablesReachThePage) {
