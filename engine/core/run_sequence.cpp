@@ -4,6 +4,7 @@
 #include "engine/core/config.h"
 #include "engine/core/error_reporter.h"
 #include "engine/core/screens.h"
+#include "engine/core/template_location.h"
 #include "engine/core/template_processor.h"
 #include "engine/core/timer.h"
 #include "engine/functions/variable_store.h"
@@ -47,8 +48,10 @@ int RunRequest(int argc, char** argv) {
         StartTimer();
       });
   Guarded("TSQ: Exception error occured while processing Header File - Check your syntax", [] {
+    LocatedFile headerFile;
+    if (FindHeaderName(&headerFile) == 0) return;
     TemplateProcessor header(TemplateProcessor::Mode::Header);
-    header.ProcessHeader();
+    header.ProcessHeader(headerFile);
   });
   Guarded("TSQ: Exception error occured while processing Template - Check your syntax", [] {
     TemplateProcessor page(TemplateProcessor::Mode::Template);

@@ -81,9 +81,7 @@ void TemplateProcessor::ClearSlots() {
   Depth = -1;
 }
 
-int TemplateProcessor::ProcessHeader() {
-  LocatedFile header;
-  if (FindHeaderName(&header) == 0) return 0;
+int TemplateProcessor::ProcessHeader(const LocatedFile& header) {
   TemplatePath = header.path;
   return RunFile(header, /*header=*/true);
 }

@@ -49,7 +49,9 @@ class TemplateProcessor {
   TemplateProcessor(const TemplateProcessor&) = delete;
   TemplateProcessor& operator=(const TemplateProcessor&) = delete;
 
-  int ProcessHeader();
+  // Runs the header file the request names (FindHeaderName); a request that
+  // names none needs no header processor at all.
+  int ProcessHeader(const LocatedFile& header);
   int ProcessTemplate();
   // Abandons the running template (clearing every open macro's fields) and
   // runs `templatePath` in its place; -2 when that run asked to stop, else 0.
