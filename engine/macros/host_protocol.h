@@ -58,10 +58,13 @@ enum class ActionOutcome : uint32_t {
   kNoEntry = 2,     // the library has no DoAction
 };
 
-// The name of the host program, looked for beside the engine first.
+// The host program is looked for beside the engine (a build folder), then
+// in the folder "tessarine" beside the engine's folder, then at
+// kHostInstallPath: an installation keeps it outside the CGI folder
+// (/usr/lib/cgi-bin/tessarine, /usr/lib/tessarine/tsqhost), so that a web
+// server does not offer it as a program.
 constexpr const char* kHostProgramName = "tsqhost";
-// Where an installation keeps it otherwise (outside the CGI folder, so that
-// a web server does not offer it as a program).
+constexpr const char* kHostInstalledBeside = "tessarine/tsqhost";
 constexpr const char* kHostInstallPath = "/usr/lib/tessarine/tsqhost";
 
 // The longest request payload the host accepts: statements and arguments are

@@ -21,9 +21,14 @@ struct RunningHost {
 RunningHost gHost;
 std::function<void()> gUnfinished;
 
+// The first of the host's places that holds it; the last place when none
+// does (its start then fails and names it).
 std::string HostProgram() {
-  std::string beside = platform::ProgramBesideSelf(kHostProgramName);
-  if (!beside.empty() && platform::FileExists(beside)) return beside;
+  for (const std::string& place :
+       {platform::ProgramBesideSelf(kHostProgramName),
+        platform::ProgramBesideSelf(std::string("../") + kHostInstalledBeside)}) {
+    if (!place.empty() && platform::FileExists(place)) return place;
+  }
   return kHostInstallPath;
 }
 

@@ -4,8 +4,8 @@
 //
 // The host is started by the first request step that needs it, never
 // before, so a page without ACTION apps or ODBC macros starts no process. It
-// is the program kHostProgramName beside the running engine, or else the
-// one at kHostInstallPath. One host serves the rest of the request; when it
+// is the program kHostProgramName beside the running engine, or else in the
+// places host_protocol.h lists. One host serves the rest of the request; when it
 // ends abnormally (an app that crashed) the next step that needs one starts
 // a new one. StopLibraryHost, at the end of the request, closes the channel,
 // which ends the host, and waits for it.
