@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -60,23 +61,22 @@ bool FrameChannel::Flush() {
 }
 
 bool FrameChannel::Fill(size_t count, bool* atStart) {
-  *atStart = in_.size() == in_pos_;
-  if (in_pos_ > 0 && in_pos_ == in_.size()) {
-    in_.clear();
-    in_pos_ = 0;
-  }
-  while (in_.size() - in_pos_ < count) {
-    if (in_pos_ > kReadSize) {
-      in_.erase(0, in_pos_);
+  *atStart = in_end_ == in_pos_;
+  if (in_pos_ == in_end_) in_pos_ = in_end_ = 0;
+  if (in_.empty()) in_.resize(kReadSize);
+  while (in_end_ - in_pos_ < count) {
+    // Room for the whole frame after in_pos_: move what is left to the
+    // front, and grow the buffer only for a frame larger than it.
+    if (in_.size() - in_pos_ < count) {
+      std::memmove(in_.data(), in_.data() + in_pos_, in_end_ - in_pos_);
+      in_end_ -= in_pos_;
       in_pos_ = 0;
+      if (in_.size() < count) in_.resize(count);
     }
-    size_t want = std::max(kReadSize, count - (in_.size() - in_pos_));
-    size_t old = in_.size();
-    in_.resize(old + want);
-    ssize_t n = read(fd_, in_.data() + old, want);
-    in_.resize(old + (n > 0 ? static_cast<size_t>(n) : 0));
+    ssize_t n = read(fd_, in_.data() + in_end_, in_.size() - in_end_);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
+    in_end_ += static_cast<size_t>(n);
     *atStart = false;
   }
   return true;
@@ -86,19 +86,19 @@ FrameChannel::ReadResult FrameChannel::Receive(uint8_t* type, std::string* paylo
                                                size_t maxPayload) {
   bool atStart = false;
   if (!Fill(kLengthSize, &atStart)) return atStart ? ReadResult::kClosed : ReadResult::kBroken;
-  uint64_t length = GetLittle(std::string_view(in_).substr(in_pos_, kLengthSize));
+  uint64_t length = GetLittle(std::string_view(in_.data() + in_pos_, kLengthSize));
   // The length is checked before anything is allocated for it, so a wrong
   // or hostile length cannot make this process reserve gigabytes.
   if (length == 0 || length - 1 > maxPayload) return ReadResult::kTooLarge;
   if (!Fill(kLengthSize + length, &atStart)) return ReadResult::kBroken;
   *type = static_cast<uint8_t>(in_[in_pos_ + kLengthSize]);
-  payload->assign(in_, in_pos_ + kLengthSize + 1, length - 1);
+  payload->assign(in_.data() + in_pos_ + kLengthSize + 1, length - 1);
   in_pos_ += kLengthSize + length;
   return ReadResult::kFrame;
 }
 
 bool FrameChannel::HasInput() {
-  if (in_pos_ < in_.size()) return true;
+  if (in_pos_ < in_end_) return true;
   pollfd p{fd_, POLLIN, 0};
   int n;
   do {
@@ -145,9 +145,18 @@ int64_t FrameReader::Signed() {
 }
 
 std::string FrameReader::Text() {
+  std::string text;
+  Text(&text);
+  return text;
+}
+
+void FrameReader::Text(std::string* text) {
   uint32_t length = Number();
   std::string_view bytes;
-  return Take(length, &bytes) ? std::string(bytes) : std::string();
+  if (Take(length, &bytes))
+    text->assign(bytes);
+  else
+    text->clear();
 }
 
 }  // namespace platform

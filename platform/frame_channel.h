@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -60,13 +61,15 @@ class FrameChannel {
 
  private:
   // Reads until the buffer holds `count` bytes from in_pos_. False at the
-  // end of input or on a failed read; *atStart says no byte was read.
+  // end of input or on a failed read; *atStart says that nothing of a frame
+  // had been read.
   bool Fill(size_t count, bool* atStart);
 
   int fd_;
   std::string out_;
-  std::string in_;
+  std::vector<char> in_;  // bytes read: [in_pos_, in_end_) not taken yet
   size_t in_pos_ = 0;
+  size_t in_end_ = 0;
 };
 
 // Builds a payload.
@@ -76,6 +79,8 @@ class FrameWriter {
   FrameWriter& Signed(int64_t value);
   FrameWriter& Text(std::string_view text);
   const std::string& payload() const { return payload_; }
+  // Empties the payload, keeping its buffer.
+  void Clear() { payload_.clear(); }
 
  private:
   std::string payload_;
@@ -90,6 +95,8 @@ class FrameReader {
   uint32_t Number();
   int64_t Signed();
   std::string Text();
+  // The same into *text, reusing its buffer.
+  void Text(std::string* text);
   bool ok() const { return ok_; }
   // ok() and every byte read.
   bool done() const { return ok_ && rest_.empty(); }

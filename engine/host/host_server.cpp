@@ -147,10 +147,10 @@ void HostServer::Report(int level, const std::string& text) {
 }
 
 bool HostServer::Row(const std::vector<std::string>& values) {
-  platform::FrameWriter out;
-  out.Number(static_cast<uint32_t>(values.size()));
-  for (const std::string& value : values) out.Text(value);
-  if (!channel_.Queue(kRow, out.payload())) {
+  row_.Clear();
+  row_.Number(static_cast<uint32_t>(values.size()));
+  for (const std::string& value : values) row_.Text(value);
+  if (!channel_.Queue(kRow, row_.payload())) {
     broken_ = true;
     return false;
   }

@@ -33,6 +33,7 @@ class HostServer : public OdbcSink {
   platform::FrameChannel& channel_;
   OdbcSession odbc_;
   bool broken_ = false;   // the channel failed while a statement ran
+  platform::FrameWriter row_;  // kept from row to row, so its buffer is reused
 };
 
 }  // namespace tsq

@@ -87,7 +87,7 @@ bool ReadRow(const std::string& payload, std::vector<std::string>* values) {
   FrameReader in(payload);
   uint32_t count = in.Number();
   if (count != values->size()) return false;
-  for (std::string& value : *values) value = in.Text();
+  for (std::string& value : *values) in.Text(&value);
   return in.done();
 }
 
@@ -145,9 +145,9 @@ int OdbcExecutor::Run(DbaseMacro& macro) {
   // while a row was written (library_host.h).
   bool finishedElsewhere = false;
   int result = 0;
+  std::string payload;
   for (;;) {
     uint8_t type = 0;
-    std::string payload;
     if (channel->Receive(&type, &payload, limit) != FrameChannel::ReadResult::kFrame)
       return HostLost();
     if (type == kStatus) {

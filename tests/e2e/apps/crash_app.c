@@ -1,7 +1,8 @@
 /* A test Action App that ends its process instead of returning: "abort"
- * raises SIGABRT, anything else exits with status 7. */
+ * raises SIGABRT, anything else ends the process at once with status 7. */
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "tessarine/action_app.h"
 
@@ -10,5 +11,5 @@ int DoAction(char* argument, const char* templateFile, char* result, char* messa
   (void)result;
   (void)message;
   if (strcmp(argument, "abort") == 0) abort();
-  exit(7);
+  _exit(7);
 }
