@@ -86,7 +86,8 @@ class FrameWriter {
   std::string payload_;
 };
 
-// Reads a payload in the order it was built. Every read is checked against
+// Reads a payload in the order it was built; it views the payload, which
+// must outlive it. Every read is checked against
 // the payload's end: after a read past it, ok() is false and every value
 // read is zero or empty.
 class FrameReader {

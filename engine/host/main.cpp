@@ -6,7 +6,9 @@
 //
 // It serves only the process that started it, over the socket it inherits
 // as file descriptor 3, and refuses to run otherwise (started by hand or by
-// a web server as a CGI program), exiting with status 2.
+// a web server as a CGI program), exiting with status 2. It exits 0 when
+// the engine closes the socket and 3 when what the engine sent cannot be
+// read as a request.
 #include <cstdio>
 #include <string>
 

@@ -166,7 +166,9 @@ TEST(FrameReader, ReadingPastTheEndGivesEmptyValuesAndNotOk) {
   EXPECT_EQ(r.Text(), "");
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.Signed(), 0);
-  FrameReader extra(w.payload() + "z");
+  // The reader views the payload: it must outlive the reader.
+  std::string longer = w.payload() + "z";
+  FrameReader extra(longer);
   extra.Number();
   extra.Text();
   EXPECT_TRUE(extra.ok());
