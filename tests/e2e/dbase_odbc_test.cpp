@@ -246,6 +246,17 @@ TEST_P(DbaseOdbc, AReplacementPageRunsStatementsWhileTheStoppedSelectStillSendsR
   ExpectLog(site_, "");
 }
 
+TEST_P(DbaseOdbc, AnAppThatCrashesTakesTheConnectionAlongAndTheNextMacroReconnects) {
+  // The app and the connection share the library host.
+  Reg(site_.store(), {"set", "SOFTWARE\\Tessarine\\Action Apps\\Installed", "CRASH", "Crash"});
+  Reg(site_.store(), {"set", "SOFTWARE\\Tessarine\\Action Apps\\Crash", "App",
+                      TSQ_LIB_DIR "/libtsqtest_crash_app.so"});
+  EXPECT_EQ(Body(Page("[[DBASE:S:items:id=8:{name}]]<[[ACTION:CRASH:abort]]>"
+                      "[[DBASE:S:items:id=9:{name}]]")),
+            "Bob<>Cy");
+  ExpectLog(site_, "Action App CRASH ended abnormally (signal 6)");
+}
+
 TEST_P(DbaseOdbc, OneConnectionPerDatabase) {
   if (!IsPostgres()) GTEST_SKIP() << "the server's process id shows the connection";
   std::string page = Body(Page(
