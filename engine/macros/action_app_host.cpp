@@ -1,14 +1,16 @@
 #include "engine/macros/action_app_host.h"
 
-#include <memory>
+#include <string>
 
 #include "engine/core/config.h"
 #include "engine/core/error_reporter.h"
 #include "engine/functions/variable_store.h"
 #include "engine/functions/function_chain.h"
 #include "engine/macros/action_macro.h"
+#include "engine/macros/host_protocol.h"
+#include "engine/macros/library_host.h"
 #include "platform/files.h"
-#include "platform/library.h"
+#include "platform/frame_channel.h"
 #include "platform/store.h"
 #include "tessarine/action_app.h"
 
@@ -20,13 +22,29 @@ constexpr const char* kActionAppsKey = "SOFTWARE\\Tessarine\\Action Apps";
 constexpr const char* kInstalledKey = "SOFTWARE\\Tessarine\\Action Apps\\Installed";
 // The key name and the library path are read into buffers of this size.
 constexpr size_t kStoreTextSize = 256;
+// The longest answer: the result and message buffers with their lengths.
+constexpr size_t kMaxAnswer = TSQ_ACTION_APP_RESULT_SIZE + TSQ_ACTION_APP_MESSAGE_SIZE + 64;
 
-// Hand-over point: the app runs here, and only here. Anything the app may
-// read of this request's state (its template variables in the store) must
-// be written to the store first, before the disconnect below, and anything
-// it changed read back after DoAction returns.
-int InvokeDoAction(DoActionFunction doAction, char* argument, const char* templateFile,
-                   char* result, char* message) {
+// What the host answered for one call.
+struct AppAnswer {
+  ActionOutcome outcome = ActionOutcome::kCalled;
+  int code = 0;
+  std::string result, message;
+};
+
+// Hand-over point: the app runs in the library host, and only there.
+// Anything the app may read of this request's state (its template variables
+// in the store) must be written to the store first, before the disconnect
+// below, and anything it changed read back after the call. False when the
+// host could not give an answer (*how then says how it ended).
+bool CallInHost(platform::FrameChannel& host, const std::string& libraryPath,
+                const std::string& argument, const char* templateFile, AppAnswer* answer,
+                std::string* how) {
+  platform::FrameWriter out;
+  out.Text(libraryPath)
+      .Number(templateFile ? 1 : 0)
+      .Text(templateFile ? templateFile : "")
+      .Text(argument);
   // The app may read or change this request's variables in the store: they
   // are written before the engine lets go of its connection.
   WriteThroughRequestVariables();
@@ -34,9 +52,23 @@ int InvokeDoAction(DoActionFunction doAction, char* argument, const char* templa
   // connection is closed meanwhile so that the two never share (and drop)
   // each other's file locks. It opens again on the next use.
   platform::ProcessStore().Disconnect();
-  int code = doAction(argument, templateFile, result, message);
+  uint8_t type = 0;
+  std::string payload;
+  bool answered =
+      out.payload().size() <= kMaxHostRequest && host.Send(kActionCall, out.payload()) &&
+      host.Receive(&type, &payload, kMaxAnswer) == platform::FrameChannel::ReadResult::kFrame &&
+      type == kActionResult;
   ReadBackRequestVariables();
-  return code;
+  if (answered) {
+    platform::FrameReader in(payload);
+    answer->outcome = static_cast<ActionOutcome>(in.Number());
+    answer->code = static_cast<int>(in.Signed());
+    answer->result = in.Text();
+    answer->message = in.Text();
+    answered = in.done();
+  }
+  if (!answered) *how = LibraryHostLost();
+  return answered;
 }
 
 }  // namespace
@@ -69,65 +101,56 @@ bool FindActionAppLibrary(const std::string& appName, std::string* libraryPath) 
 int CallActionApp(ActionMacro& macro, const std::string& appName,
                   const std::string& libraryPath, const std::string& argument,
                   const char* templateFile) {
-  platform::SharedLibrary library;
-  if (!library.Load(libraryPath)) {
+  std::string why;
+  platform::FrameChannel* host = LibraryHostChannel(&why);
+  if (!host) {
+    ReportError(2, "ACTION:%s: The library host cannot be started: %s", appName.c_str(),
+                why.c_str());
+    return -1;
+  }
+  AppAnswer answer;
+  std::string how;
+  if (!CallInHost(*host, libraryPath, argument, templateFile, &answer, &how)) {
+    // The app crashed (or ended its process): only the host went with it.
+    ReportError(2, "Action App %s ended abnormally (%s)", appName.c_str(), how.c_str());
+    return -1;
+  }
+  if (answer.outcome == ActionOutcome::kNotLoaded) {
     ReportError(2, "Unable to load %s", libraryPath.c_str());
     return -1;
   }
-  auto doAction = reinterpret_cast<DoActionFunction>(library.Find("DoAction"));
-  if (!doAction) {
+  if (answer.outcome != ActionOutcome::kCalled) {
     ReportError(2,
                 "Unable to call %s's DoAction() function, make sure the Action App is "
                 "correctly installed",
                 libraryPath.c_str());
     return -1;
   }
-  // The app may change its argument in place: it gets its own copy.
-  std::unique_ptr<char[]> arg(new char[argument.size() + 1]);
-  argument.copy(arg.get(), argument.size());
-  arg[argument.size()] = '\0';
-  std::unique_ptr<char[]> message(new char[TSQ_ACTION_APP_MESSAGE_SIZE]());
-  std::unique_ptr<char[]> result(new char[TSQ_ACTION_APP_RESULT_SIZE]());
-
-  int code = InvokeDoAction(doAction, arg.get(), templateFile, result.get(), message.get());
-
-  // The buffers end with a zero whatever the app wrote into them.
-  message[TSQ_ACTION_APP_MESSAGE_SIZE - 1] = '\0';
-  result[TSQ_ACTION_APP_RESULT_SIZE - 1] = '\0';
   auto writeResult = [&]() -> int {
-    if (!macro.HasFunctionText()) return macro.WriteOutput(result.get()) == 0 ? 0 : -1;
-    FunctionChain chain(&macro, macro.FunctionText(), result.get(), "");
+    if (!macro.HasFunctionText()) return macro.WriteOutput(answer.result) == 0 ? 0 : -1;
+    FunctionChain chain(&macro, macro.FunctionText(), answer.result, "");
     int status = chain.Run();
     // A CHECK that replaced the page stops the run.
     if (status == -2) return -2;
     return status == 0 ? 0 : -1;
   };
-  int status;
-  switch (code) {
+  switch (answer.code) {
     case ActionAppFailed:
-      ReportError(2, "ACTTION:%s processed and returned: %s", appName.c_str(), message.get());
-      status = -1;
-      break;
+      ReportError(2, "ACTTION:%s processed and returned: %s", appName.c_str(),
+                  answer.message.c_str());
+      return -1;
     case ActionAppDone:
-      status = 0;
-      break;
+      return 0;
     case ActionAppOutput:
-      status = writeResult();
-      break;
+      return writeResult();
     case ActionAppOutputWithMessage:
-      ReportError(2, "ACTTION:%s processed and returned: %s", appName.c_str(), message.get());
-      status = writeResult() == -2 ? -2 : -1;
-      break;
+      ReportError(2, "ACTTION:%s processed and returned: %s", appName.c_str(),
+                  answer.message.c_str());
+      return writeResult() == -2 ? -2 : -1;
     default:
       ReportError(2, "ACTION:%s returned an unrecognized return code", appName.c_str());
-      status = -1;
-      break;
+      return -1;
   }
-  // The result is written before the library is released.
-  result.reset();
-  message.reset();
-  library.Release();
-  return status;
 }
 
 int RunActionApp(ActionMacro& macro) {

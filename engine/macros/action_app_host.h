@@ -11,10 +11,12 @@
 //
 // A call: look the app up (a failed lookup renders and loads nothing),
 // render the template named by parameter 3 into a temporary file (its
-// failure does not stop the call), load the library, call DoAction
-// (tessarine/action_app.h), write or report according to its return code,
-// release the library, then delete the temporary file. Every failure is
-// reported at level 2 and makes the macro fail.
+// failure does not stop the call), have the library host (library_host.h)
+// load the library, call DoAction (tessarine/action_app.h) and release it,
+// write or report according to its return code, then delete the temporary
+// file. Every failure is reported at level 2 and makes the macro fail; an
+// app that crashes ends the host, not the request ("Action App <app> ended
+// abnormally (signal 11)"), and the page goes on.
 #ifndef TSQ_ENGINE_MACROS_ACTION_APP_HOST_H
 #define TSQ_ENGINE_MACROS_ACTION_APP_HOST_H
 
@@ -33,8 +35,8 @@ int RunActionApp(ActionMacro& macro);
 // when it is not installed.
 bool FindActionAppLibrary(const std::string& appName, std::string* libraryPath);
 
-// Loads the library, calls DoAction and acts on its return code. 0, -1 or
-// -2 as RunActionApp.
+// Has the host load the library and call DoAction, and acts on its return
+// code. 0, -1 or -2 as RunActionApp.
 int CallActionApp(ActionMacro& macro, const std::string& appName,
                   const std::string& libraryPath, const std::string& argument,
                   const char* templateFile);

@@ -1,26 +1,29 @@
-// The request's one shared ODBC connection: opened by the first database
-// macro that needs it (odbc_executor.h), closed by the end of the request or
-// dropped when the default database changes.
+// The request's one shared ODBC connection. It lives in the library host
+// (library_host.h); the engine keeps only whether it is open and in which
+// host. It is opened by the first database macro that needs it
+// (odbc_executor.h), closed at the end of the request or dropped when the
+// default database changes.
 #ifndef TSQ_ENGINE_MACROS_DB_CONNECTION_H
 #define TSQ_ENGINE_MACROS_DB_CONNECTION_H
 
 namespace tsq {
 
 struct DbConnection {
-  bool connected = false;      // the connection handle is allocated and open
-  void* environment = nullptr;
-  void* connection = nullptr;
-  void* statement = nullptr;   // the statement of the macro being run
+  bool connected = false;  // the host holds an open connection
+  unsigned host = 0;       // LibraryHostGeneration() of that host
 };
 
 extern DbConnection gDbConnection;
 
+// Whether the connection is open in the host that runs now.
+bool ConnectionOpen();
 // Forgets any connection without closing it (the start of a request).
 void ResetConnectionState();
-// When connected: disconnects and frees the connection and the environment.
+// Closes the connection: the end of the request, which also ends the host
+// (the host closes its connection and environment when it ends).
 void CloseConnection();
-// When connected: disconnects and frees the connection; the environment
-// stays. The next database macro connects afresh.
+// When connected: the host disconnects; its environment stays. The next
+// database macro connects afresh.
 void DropConnection();
 
 }  // namespace tsq

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "cgi_site.h"
@@ -182,6 +183,70 @@ TEST_F(ActionAppCgi, TheWordCountDemoApp) {
                      "[[ACTION:WORDS:x]]");
   EXPECT_EQ(r.out, kHtml + "text: 5 words|6|");
   ExpectLog(site_, "ACTTION:WORDS processed and returned:  - You need to name a template to count");
+}
+
+struct EndCase {
+  const char* name;
+  std::string argument;
+  std::string how;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class ActionAppEnds : public ActionAppCgi, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(ActionAppEnds, AnAppThatEndsItsProcessIsReportedAndThePageGoesOn) {
+  // The app runs in the library host: only the host ends, and the next
+  // call gets a new one.
+  Install("CRASH", "Crash App", kLibDir + "/libtsqtest_crash_app.so");
+  RunResult r = Show("<[[ACTION:CRASH:" + GetParam().argument + "]]>[[ACTION:ECHO:1 x]]|after");
+  EXPECT_EQ(r.out, kHtml + "<>got 1 x [none]|after");
+  EXPECT_EQ(r.status, 0);
+  ExpectLog(site_, "Action App CRASH ended abnormally (" + GetParam().how + ")");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ActionAppEnds,
+                         ::testing::Values(EndCase{"signal", "abort", "signal 6"},
+                                           EndCase{"exit", "leave", "exit status 7"}));
+
+TEST_F(ActionAppCgi, WithoutTheLibraryHostTheMacrosFailAndThePageGoesOn) {
+  // The engine alone in a folder: no library host beside it (and none
+  // installed on a test machine).
+  TempDir bin;
+  std::string engine = bin.path() + "/tessarine";
+  fs::copy_file(BinPath("tessarine"), engine);
+  fs::permissions(engine, fs::perms::owner_all);
+  site_.UseProgram(engine);
+
+  // A page that needs no library starts none, so it does not miss it.
+  RunResult plain = Show("<[[GETDATA:x]]>");
+  EXPECT_EQ(plain.out, kHtml + "<1>");
+  ExpectLog(site_, "");
+
+  site_.Config("DefaultDbaseType", "ODBC");
+  site_.Config("DataSourceName", "nowhere");
+  RunResult r = Show("<[[ACTION:ECHO:1 x]]>[[DBASE:S:items:1=1:{id}]]|after");
+  EXPECT_EQ(r.out, kHtml + "<>|after");
+  EXPECT_EQ(r.status, 0);
+  const std::string missing = "/usr/lib/tessarine/tsqhost: No such file or directory";
+  ExpectLog(site_, "ACTION:ECHO: The library host cannot be started: " + missing);
+  ExpectLog(site_, "DBASE: The library host cannot be started: " + missing);
+}
+
+TEST(LibraryHostProgram, RefusesToRunWhenNotStartedByTheEngine) {
+  // By hand, and as a web server would run it as a CGI program.
+  for (const auto& env : {std::map<std::string, std::string>{},
+                          std::map<std::string, std::string>{{"REQUEST_METHOD", "GET"},
+                                                             {"QUERY_STRING", "x=1"}}}) {
+    RunOptions options;
+    options.env = env;
+    RunResult r = RunProgram("tsqhost", options);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "tsqhost: no channel to the engine; only the Tessarine engine starts this "
+              "program\n");
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ RunResult CgiSite::Run(std::map<std::string, std::string> env, const std::string
   options.input = input;
   options.args = std::move(args);
   options.workdir = dir_.path();
-  return RunProgram("tessarine", options);
+  return RunProgram(program_, options);
 }
 
 RunResult CgiSite::Get(const std::string& query, std::map<std::string, std::string> env) const {

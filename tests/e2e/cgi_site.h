@@ -27,6 +27,8 @@ class CgiSite {
   // The error log; empty when nothing was reported.
   std::string ErrorLog() const { return LogExists("error_log.tsq") ? Log("error_log.tsq") : ""; }
   const TempDir& dir() const { return dir_; }
+  // Runs the engine at `path` instead of the built one.
+  void UseProgram(const std::string& path) { program_ = path; }
 
   // A GET request with this query string.
   RunResult Get(const std::string& query, std::map<std::string, std::string> env = {}) const;
@@ -38,6 +40,7 @@ class CgiSite {
 
  private:
   TempDir dir_;
+  std::string program_ = "tessarine";
 };
 
 // Whether the error log holds `message` as a whole reported message.

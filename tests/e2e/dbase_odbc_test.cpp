@@ -228,6 +228,35 @@ TEST_P(DbaseOdbc, FailedCheckInAFieldReplacesThePage) {
   ExpectLog(site_, "");
 }
 
+TEST_P(DbaseOdbc, AReplacementPageRunsStatementsWhileTheStoppedSelectStillSendsRows) {
+  // Each row carries 200000 characters, so the rows after the first fill
+  // the channel from the library host while row 7's CHECK fails and its
+  // replacement page runs statements and an app on the same connection.
+  std::string big = IsPostgres() ? "repeat(chr(48),200000)" : "hex(zeroblob(100000))";
+  site_.Page("bad.tsq", "Bad [[DBASE:S:items:id=8:{name}]] [[DBASE:S:items:id=9:{id}]]!");
+  EXPECT_EQ(Body(Page("a[[DBASE:S:items:1=1 ORDER BY id:{note|CHECK=bad.tsq}{" + big + "}]]b")),
+            "aBad Bob 9!");
+  ExpectLog(site_, "");
+  // Without a replacement page the rest of the rows is dropped as well, and
+  // the next page finds everything as it was.
+  site_.Page("bad.tsq", "Bad");
+  EXPECT_EQ(Body(Page("a[[DBASE:S:items:1=1 ORDER BY id:{note|CHECK=bad.tsq}{" + big + "}]]b")),
+            "aBad");
+  EXPECT_EQ(Body(Page("[[DBASE:S:items:1=1:{id}:NUMROWS]]")), "4");
+  ExpectLog(site_, "");
+}
+
+TEST_P(DbaseOdbc, AnAppThatCrashesTakesTheConnectionAlongAndTheNextMacroReconnects) {
+  // The app and the connection share the library host.
+  Reg(site_.store(), {"set", "SOFTWARE\\Tessarine\\Action Apps\\Installed", "CRASH", "Crash"});
+  Reg(site_.store(), {"set", "SOFTWARE\\Tessarine\\Action Apps\\Crash", "App",
+                      TSQ_LIB_DIR "/libtsqtest_crash_app.so"});
+  EXPECT_EQ(Body(Page("[[DBASE:S:items:id=8:{name}]]<[[ACTION:CRASH:abort]]>"
+                      "[[DBASE:S:items:id=9:{name}]]")),
+            "Bob<>Cy");
+  ExpectLog(site_, "Action App CRASH ended abnormally (signal 6)");
+}
+
 TEST_P(DbaseOdbc, OneConnectionPerDatabase) {
   if (!IsPostgres()) GTEST_SKIP() << "the server's process id shows the connection";
   std::string page = Body(Page(

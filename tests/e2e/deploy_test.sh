@@ -39,8 +39,11 @@ if ((EUID == 0)) && getent passwd www-data >/dev/null; then
 fi
 
 # --- An installation below $WORK, as the guide's layout table has it -------
-mkdir -p "$WORK"/{usr/lib/cgi-bin,usr/share/doc/tessarine,var/lib/tessarine/templates,var/log/tessarine,run,logs,docroot}
+mkdir -p "$WORK"/{usr/lib/cgi-bin,usr/lib/tessarine,usr/share/doc/tessarine,var/lib/tessarine/templates,var/log/tessarine,run,logs,docroot}
 install -m 0755 "$BIN/tessarine" "$WORK/usr/lib/cgi-bin/tessarine"
+install -m 0755 "$BIN/tsqhost" "$WORK/usr/lib/tessarine/tsqhost"
+# A test Action App, which the engine runs through its library host.
+install -m 0644 "$BIN/../lib/libtsqtest_echo_app.so" "$WORK/usr/lib/tessarine/echo_app.so"
 cp -r "$MANUAL" "$WORK/usr/share/doc/tessarine/manual"
 STORE=$WORK/var/lib/tessarine/registry.db
 reg() { "$BIN/tsqreg" --store "$STORE" "$@" >/dev/null || fail "tsqreg $*"; }
@@ -52,6 +55,9 @@ done
 cat >"$WORK/var/lib/tessarine/templates/index.tsq" <<'TSQ'
 Hello [[GETDATA:name:HTMLESCAPE]] at [[GETDATA::TESSARINEPATH]] as [[GETDATA::USERNAME]].
 TSQ
+reg set 'SOFTWARE\Tessarine\Action Apps\Installed' ECHO Echo
+reg set 'SOFTWARE\Tessarine\Action Apps\Echo' App "$WORK/usr/lib/tessarine/echo_app.so"
+echo '<[[ACTION:ECHO:1 hi]]>' >"$WORK/var/lib/tessarine/templates/app.tsq"
 echo "$WORK" >"$WORK/docroot/whoami.txt"
 if ((${#AS_USER[@]})); then
   chown -R www-data:www-data "$WORK/var/lib/tessarine" "$WORK/var/log/tessarine"
@@ -204,6 +210,13 @@ page=$(curl -s --max-time 20 --data 'template=index.tsq&name=Bob' "$BASE/cgi-bin
 
 headers=$(curl -s --max-time 20 -D - -o /dev/null "$BASE/cgi-bin/tessarine?template=index.tsq&name=x")
 grep -qi '^content-type: text/html' <<<"$headers" || fail "content type: $headers"
+
+# The library host is found in the installation and runs the app; it is not
+# offered as a program itself.
+page=$(curl -s --max-time 20 "$BASE/cgi-bin/tessarine?template=app.tsq")
+[[ $page == *"<got 1 hi [none]>"* ]] || fail "Action App page: ${page:0:300}"
+status=$(curl -s --max-time 20 -o /dev/null -w '%{http_code}' "$BASE/cgi-bin/tsqhost")
+[[ $status == 404 || $status == 403 ]] || fail "the library host answered as a CGI: $status"
 
 # A missing template is logged in the log folder by the CGI's user.
 curl -s --max-time 20 -o /dev/null "$BASE/cgi-bin/tessarine?template=missing.tsq"

@@ -26,6 +26,7 @@ deb=${debs[0]}
 contents=$(dpkg-deb -c "$deb" | awk '{print $1, $6}')
 for wanted in \
     "-rwxr-xr-x ./usr/lib/cgi-bin/tessarine" \
+    "-rwxr-xr-x ./usr/lib/tessarine/tsqhost" \
     "-rwxr-xr-x ./usr/bin/tsqreg" \
     "-rwxr-xr-x ./usr/bin/tsqcomp" \
     "-rw-r--r-- ./usr/share/doc/tessarine/manual/index.html" \
