@@ -10,6 +10,7 @@ TSQ_PACKAGES=(
   cmake:cmake
   ninja-build:ninja
   g++:g++
+  lld:ld.lld
   libsqlite3-dev
   libcrypt-dev
   unixodbc-dev
