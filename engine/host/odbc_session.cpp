@@ -40,17 +40,7 @@ Kind KindOf(int sqlType) {
 constexpr std::string_view kWideQuoteMarker = "\xC2\xA5\xC3\x85";
 
 std::string UnmarkWide(const std::string& text) {
-  std::string marked = UnmarkQuotes(text), out;
-  out.reserve(marked.size());
-  for (size_t i = 0; i < marked.size(); ++i) {
-    if (marked.compare(i, kWideQuoteMarker.size(), kWideQuoteMarker) == 0) {
-      out.push_back('\'');
-      i += kWideQuoteMarker.size() - 1;
-    } else {
-      out.push_back(marked[i]);
-    }
-  }
-  return out;
+  return ReplaceMarker(UnmarkQuotes(text), kWideQuoteMarker);
 }
 
 // One column's value of the current row as the text the page shows, or a

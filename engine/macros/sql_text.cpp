@@ -176,19 +176,21 @@ Field MarkQuotes(const Field& field) {
   return out;
 }
 
-std::string UnmarkQuotes(std::string_view text) {
+std::string ReplaceMarker(std::string_view text, std::string_view marker) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, kQuoteMarker.size(), kQuoteMarker) == 0) {
+    if (text.compare(i, marker.size(), marker) == 0) {
       out.push_back('\'');
-      i += kQuoteMarker.size() - 1;
+      i += marker.size() - 1;
     } else {
       out.push_back(text[i]);
     }
   }
   return out;
 }
+
+std::string UnmarkQuotes(std::string_view text) { return ReplaceMarker(text, kQuoteMarker); }
 
 std::vector<FieldGroup> ReadGroups(const Field& text) {
   std::vector<FieldGroup> groups;

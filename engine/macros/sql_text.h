@@ -33,6 +33,9 @@ bool SqlFromField(const Field& field, std::string* sql);
 Field MarkQuotes(const Field& field);
 // Every quote marker pair turned back into a single quote.
 std::string UnmarkQuotes(std::string_view text);
+// Every occurrence of `marker` turned into a single quote (the marker as
+// another encoding reads it, such as UTF-8 from a wide column).
+std::string ReplaceMarker(std::string_view text, std::string_view marker);
 
 // One `{name|value}` group of field data or of a CREATE column list.
 struct FieldGroup {
