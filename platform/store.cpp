@@ -21,6 +21,22 @@ bool FitsBuffer(const std::string& text, size_t size) {
   return text.size() < size;
 }
 
+// Inside a read or write transaction: every value of the key at `path`, in
+// creation order, appended to *values. The key's id, 0 when it is missing;
+// *complete is false when a row could not be read.
+int64_t ReadKeyValues(sqlite3* db, sqlite3_stmt** cache, Hive hive, std::string_view path,
+                      std::vector<Store::NamedValue>* values, bool* complete) {
+  *complete = false;
+  int64_t id = FindKey(db, cache, hive, path);
+  if (id == 0) return 0;
+  Query q(db, &cache[kAllValues], kAllValues);
+  q.Bind(1, id);
+  int rc;
+  while ((rc = q.Step()) == SQLITE_ROW) values->push_back({q.Text(0), q.Text(1)});
+  *complete = rc == SQLITE_DONE;
+  return id;
+}
+
 }  // namespace
 
 // Names the key a write changes for as long as the write runs.
@@ -252,12 +268,8 @@ bool Store::ReadValues(Hive hive, std::string_view path, std::vector<NamedValue>
   // One read transaction for the key and all its values: one snapshot, and
   // one round of locking instead of one per statement.
   if (Query(db_, &cache[kBeginRead], kBeginRead).Step() != SQLITE_DONE) return false;
-  int64_t id = FindKey(db_, cache, hive, path);
-  if (id != 0) {
-    Query q(db_, &cache[kAllValues], kAllValues);
-    q.Bind(1, id);
-    while (q.StepRow()) values->push_back({q.Text(0), q.Text(1)});
-  }
+  bool complete = false;
+  int64_t id = ReadKeyValues(db_, cache, hive, path, values, &complete);
   Query(db_, &cache[kCommit], kCommit).Step();
   return id != 0;
 }
@@ -282,15 +294,9 @@ bool Store::ReadAndSnapshot(Hive hive, std::string_view path, std::vector<NamedV
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   if (begun != SQLITE_OK) return false;
   sqlite3_stmt** cache = statements_->cached;
-  int64_t id = FindKey(db_, cache, hive, path);
-  bool read = id != 0;
-  if (read) {
-    Query q(db_, &cache[kAllValues], kAllValues);
-    q.Bind(1, id);
-    int rc;
-    while ((rc = q.Step()) == SQLITE_ROW) values->push_back({q.Text(0), q.Text(1)});
-    read = rc == SQLITE_DONE;
-  }
+  bool complete = false;
+  int64_t id = ReadKeyValues(db_, cache, hive, path, values, &complete);
+  bool read = id != 0 && complete;
   // A snapshot that cannot be written costs the next reader the store.
   if (read) store_snapshot::Write(path_, store_snapshot::NameOf(hive, path), id, *values);
   if (!read) values->clear();

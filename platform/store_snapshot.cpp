@@ -13,6 +13,8 @@
 //   checksum of everything before it      u64 (FNV-1a)
 #include "platform/store_snapshot.h"
 
+#include "platform/store_sql.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,13 +46,10 @@ struct Identity {
   bool operator==(const Identity&) const = default;
 };
 
-bool IdentityOf(const std::string& storePath, Identity* identity) {
-  struct stat st;
-  if (stat(storePath.c_str(), &st) != 0) return false;
-  *identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-               static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec),
-               static_cast<int64_t>(st.st_mtim.tv_nsec)};
-  return true;
+Identity IdentityOf(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+          static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec),
+          static_cast<int64_t>(st.st_mtim.tv_nsec)};
 }
 
 template <typename T>
@@ -127,8 +126,6 @@ bool ChecksumHolds(std::string_view file, std::string_view* body) {
          stored == Checksum(body->data(), body->size());
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::string PathFor(const std::string& storePath) { return storePath + "-snapshot"; }
@@ -138,15 +135,9 @@ KeyName NameOf(Hive hive, std::string_view path) {
   name.hive = hive;
   // Keys compare without regard to ASCII case and ignore empty components,
   // as the store's own lookup does.
-  while (!path.empty()) {
-    size_t cut = path.find('\\');
-    std::string_view part = path.substr(0, cut);
-    if (!part.empty()) {
-      if (!name.path.empty()) name.path += '\\';
-      for (char c : part) name.path += Lower(c);
-    }
-    if (cut == std::string_view::npos) break;
-    path.remove_prefix(cut + 1);
+  for (std::string_view part : store_sql::SplitKeyPath(path)) {
+    if (!name.path.empty()) name.path += '\\';
+    for (char c : part) name.path += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
   return name;
 }
@@ -167,8 +158,8 @@ bool Read(const std::string& storePath, const KeyName& name,
     return false;
   }
   if (hive != static_cast<uint32_t>(name.hive) || path != name.path) return false;
-  Identity present;
-  if (!IdentityOf(storePath, &present) || !(present == recorded)) return false;
+  struct stat store;
+  if (stat(storePath.c_str(), &store) != 0 || !(IdentityOf(store) == recorded)) return false;
   std::vector<Store::NamedValue> read;
   read.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
@@ -199,8 +190,8 @@ int64_t SnapshotKeyId(const std::string& storePath) {
 bool Write(const std::string& storePath, const KeyName& name, int64_t keyId,
            const std::vector<Store::NamedValue>& values) {
   struct stat store;
-  Identity identity;
-  if (stat(storePath.c_str(), &store) != 0 || !IdentityOf(storePath, &identity)) return false;
+  if (stat(storePath.c_str(), &store) != 0) return false;
+  Identity identity = IdentityOf(store);
   std::string body(kMagic, sizeof kMagic);
   Put(&body, identity.device);
   Put(&body, identity.inode);

@@ -1,5 +1,5 @@
-// Private to the store (store.cpp and store_sql.cpp); nothing else includes
-// this header. It holds the SQL layer under platform::Store: the schema, the
+// Private to the store (store.cpp, store_sql.cpp, store_snapshot.cpp);
+// nothing else includes this header. It holds the SQL layer under platform::Store: the schema, the
 // table of statements, a cached-statement query helper, write transactions,
 // retries while the file is busy, and walking key paths down the key table.
 #ifndef TSQ_PLATFORM_STORE_SQL_H
