@@ -1,7 +1,8 @@
 // Private to the store (store.cpp, store_sql.cpp, store_snapshot.cpp);
-// nothing else includes this header. It holds the SQL layer under platform::Store: the schema, the
-// table of statements, a cached-statement query helper, write transactions,
-// retries while the file is busy, and walking key paths down the key table.
+// nothing else includes this header. It holds the SQL layer under
+// platform::Store: the schema, the table of statements, a cached-statement
+// query helper, write transactions, retries while the file is busy, and
+// walking key paths down the key table.
 #ifndef TSQ_PLATFORM_STORE_SQL_H
 #define TSQ_PLATFORM_STORE_SQL_H
 
