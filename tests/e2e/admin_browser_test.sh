@@ -24,14 +24,10 @@ source "$HERE/lib/server.sh"
 # shellcheck source-path=SCRIPTDIR source=lib/report.sh
 source "$HERE/lib/report.sh"
 
-CHROMIUM=$(command -v chromium || echo chromium)
-PYTHON=$(command -v python3 || echo python3)
-for needed in "$LIGHTTPD" "$CHROMIUM" "$PYTHON" "$BIN/tessarine" "$BIN/tsqreg"; do
-  if [[ ! -x $needed ]]; then
-    fail setup "$needed is missing (scripts/test installs lighttpd and chromium)"
-    finish
-  fi
-done
+if ! tsq_find_browser_parts; then
+  fail setup "$TSQ_SERVER_ERROR"
+  finish
+fi
 
 tsq_server_init || { fail setup "no temporary folder"; finish; }
 PASSWORD='Adm1n <pass> & "more"'
@@ -54,14 +50,12 @@ mkdir -p "$SEEN"
 if ! TMPDIR=$WORK PYTHONDONTWRITEBYTECODE=1 "$PYTHON" - "$HERE/lib" "$BASE" "$SEEN" \
     "$PASSWORD" >"$WORK/browser.log" 2>&1 <<'PY'
 import pathlib
-import signal
 import sys
 
 sys.path.insert(0, sys.argv[1])
-from cdp import Browser
+from cdp import run_session
 
 base, seen, password = sys.argv[2], pathlib.Path(sys.argv[3]), sys.argv[4]
-signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
 
 def record(step, browser):
     page = {
@@ -82,38 +76,32 @@ def log_in(browser, typed):
 def menu(browser, label):
     browser.click(f'input[type=submit][value="{label}"]', new_page=True)
 
-with Browser() as browser:
-    try:
-        browser.open(base + "?ADMIN")
-        record("login", browser)
-        log_in(browser, password + "x")
-        record("refused", browser)
-        browser.click("a", new_page=True)
-        record("again", browser)
-        log_in(browser, password)
-        record("menu", browser)
-        browser.screenshot(seen / "menu.png")
-        menu(browser, "Security")
-        record("security", browser)
-        browser.screenshot(seen / "security.png")
-        menu(browser, "System")
-        record("system", browser)
-        browser.evaluate("document.querySelector('input[name=maxloop]').value = ''")
-        browser.click("input[name=maxloop]")
-        browser.type_text("123")
-        browser.click('input[type=submit][value="Submit"]', new_page=True)
-        record("stored", browser)
-        menu(browser, "System")
-        record("system2", browser)
-        (seen / "system2.maxloop").write_text(
-            browser.evaluate("document.querySelector('input[name=maxloop]').value"))
-    except Exception:
-        try:
-            print("--- the browser shows:",
-                  browser.evaluate("location.href + '\\n' + document.body.innerText"))
-        except Exception as error:
-            print("--- the page cannot be read:", error)
-        raise
+def administer(browser):
+    browser.open(base + "?ADMIN")
+    record("login", browser)
+    log_in(browser, password + "x")
+    record("refused", browser)
+    browser.click("a", new_page=True)
+    record("again", browser)
+    log_in(browser, password)
+    record("menu", browser)
+    browser.screenshot(seen / "menu.png")
+    menu(browser, "Security")
+    record("security", browser)
+    browser.screenshot(seen / "security.png")
+    menu(browser, "System")
+    record("system", browser)
+    browser.evaluate("document.querySelector('input[name=maxloop]').value = ''")
+    browser.click("input[name=maxloop]")
+    browser.type_text("123")
+    browser.click('input[type=submit][value="Submit"]', new_page=True)
+    record("stored", browser)
+    menu(browser, "System")
+    record("system2", browser)
+    (seen / "system2.maxloop").write_text(
+        browser.evaluate("document.querySelector('input[name=maxloop]').value"))
+
+run_session(administer)
 PY
 then
   fail browser "the browser session failed"

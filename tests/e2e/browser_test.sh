@@ -23,14 +23,10 @@ source "$HERE/lib/server.sh"
 # shellcheck source-path=SCRIPTDIR source=lib/report.sh
 source "$HERE/lib/report.sh"
 
-CHROMIUM=$(command -v chromium || echo chromium)
-PYTHON=$(command -v python3 || echo python3)
-for needed in "$LIGHTTPD" "$CHROMIUM" "$PYTHON" "$BIN/tessarine" "$BIN/tsqreg"; do
-  if [[ ! -x $needed ]]; then
-    fail setup "$needed is missing (scripts/test installs lighttpd and chromium)"
-    finish
-  fi
-done
+if ! tsq_find_browser_parts; then
+  fail setup "$TSQ_SERVER_ERROR"
+  finish
+fi
 
 tsq_server_init || { fail setup "no temporary folder"; finish; }
 
@@ -86,16 +82,13 @@ SHORT_NAME='Al'
 if ! TMPDIR=$WORK PYTHONDONTWRITEBYTECODE=1 "$PYTHON" - "$HERE/lib" "$BASE?template=form.tsq" "$SEEN" \
     "$LONG_NAME" "$SHORT_NAME" >"$WORK/browser.log" 2>&1 <<'PY'
 import pathlib
-import signal
 import sys
 
 sys.path.insert(0, sys.argv[1])
-from cdp import Browser
+from cdp import run_session
 
 form_url, seen = sys.argv[2], pathlib.Path(sys.argv[3])
 names = sys.argv[4:]
-# A TERM (a test timeout) leaves through the with block, which ends chromium.
-signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
 
 def record(step, browser, **extra):
     page = {
@@ -123,17 +116,7 @@ def use_the_form(browser):
         if number < len(names):
             browser.click("a", new_page=True)
 
-with Browser() as browser:
-    try:
-        use_the_form(browser)
-    except Exception:
-        # What the browser shows explains most failures.
-        try:
-            print("--- the browser shows:",
-                  browser.evaluate("location.href + '\\n' + document.body.innerText"))
-        except Exception as error:
-            print("--- the page cannot be read:", error)
-        raise
+run_session(use_the_form)
 PY
 then
   fail browser "the browser session failed"

@@ -22,6 +22,7 @@ import json
 import os
 import shutil
 import signal
+import sys
 import socket
 import struct
 import subprocess
@@ -308,6 +309,23 @@ class Browser:
             self.call("Input.dispatchKeyEvent", type="keyDown", key=character,
                       text=character, unmodifiedText=character)
             self.call("Input.dispatchKeyEvent", type="keyUp", key=character)
+
+
+def run_session(steps, executable="chromium"):
+    """Runs steps(browser) in a fresh browser. A TERM (a test's time-out)
+    leaves through the with block, which ends chromium; when a step fails,
+    what the browser shows is printed first, as it explains most failures."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+    with Browser(executable) as browser:
+        try:
+            steps(browser)
+        except Exception:
+            try:
+                print("--- the browser shows:",
+                      browser.evaluate("location.href + '\\n' + document.body.innerText"))
+            except Exception as error:
+                print("--- the page cannot be read:", error)
+            raise
 
 
 def _end_group(process):

@@ -9,12 +9,26 @@
 #                               LogDir=WORK/logs, then the settings given
 #   tsq_start_server            starts lighttpd; sets BASE, the engine's URL
 #   tsq_server_logs             prints lighttpd's output, for failure reports
+#   tsq_find_browser_parts      sets CHROMIUM and PYTHON; fails when one of
+#                               them, lighttpd or a built program is missing
 #
 # Failing functions return 1 and leave the reason in TSQ_SERVER_ERROR.
 
 LIGHTTPD=$(command -v lighttpd || echo /usr/sbin/lighttpd)
 SERVER_PID=
 TSQ_SERVER_ERROR=
+
+tsq_find_browser_parts() {
+  CHROMIUM=$(command -v chromium || echo chromium)
+  PYTHON=$(command -v python3 || echo python3)
+  local needed
+  for needed in "$LIGHTTPD" "$CHROMIUM" "$PYTHON" "$BIN/tessarine" "$BIN/tsqreg"; do
+    if [[ ! -x $needed ]]; then
+      TSQ_SERVER_ERROR="$needed is missing (scripts/test installs lighttpd and chromium)"
+      return 1
+    fi
+  done
+}
 
 tsq_server_init() {
   WORK=$(mktemp -d) || return 1
