@@ -12,6 +12,8 @@ TSQ_PACKAGES=(
   g++:g++
   lld:ld.lld
   libsqlite3-dev
+  tcl:tclsh
+  dpkg-dev:dpkg-source
   libcrypt-dev
   unixodbc-dev
   libgtest-dev
@@ -61,6 +63,9 @@ TSQ_BENCH_PACKAGES=(
   php-cgi:php-cgi
   valgrind:valgrind
 )
+
+# shellcheck source=scripts/lib/sqlite.sh
+source "$(dirname "${BASH_SOURCE[0]}")/sqlite.sh"
 
 # True when the entry's command is found, or its package is installed.
 tsq_package_present() {
@@ -119,9 +124,17 @@ tsq_install_missing() {
 }
 
 # Configures and builds the project into build/ (the caller is at the root):
-# everything, or only the targets named as arguments.
+# everything, or only the targets named as arguments. SQLite is compiled
+# from Debian's source when that can be had (scripts/lib/sqlite.sh), else
+# the system's library is linked.
 tsq_build() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release || return 1
+  local -a sqlite=(-DTSQ_SQLITE_SOURCE_DIR=)
+  if tsq_sqlite_source build/sqlite; then
+    sqlite=(-DTSQ_SQLITE_SOURCE_DIR="$PWD/build/sqlite")
+  else
+    echo "warning: SQLite's source could not be prepared; linking the system's library" >&2
+  fi
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${sqlite[@]}" || return 1
   if (($# > 0)); then
     cmake --build build --target "$@"
   else
