@@ -1,7 +1,9 @@
 # shellcheck shell=bash
 # Section E of bench/run: requests per second through lighttpd (mod_cgi) of
-# the small page, and of the same page with one update of a global variable
-# ([[SET:VAR:n+=1=bench]]), with 8 and 32 clients at once. Sourced by
+# the small page, of the same page with one update of a global variable
+# ([[SET:VAR:n+=1=bench]]), and, for comparison, of the same page reading
+# that variable ([[GETDATA::VAR=n=bench]]: the store opened, nothing
+# written), with 8 and 32 clients at once. Sourced by
 # bench/run, which provides WORK, ENGINE, HELPERS, REG, TSQREG and the
 # helpers.
 
@@ -60,6 +62,8 @@ EOF
 throughput_prepare() {
   { printf '%s' '[[SET:VAR:n+=1=bench]]'; cat "$WORK/templates/small.tsq"; } \
     >"$WORK/templates/incr.tsq"
+  { printf '%s' '[[GETDATA::VAR=n=bench]]'; cat "$WORK/templates/small.tsq"; } \
+    >"$WORK/templates/readvar.tsq"
   throughput_start
   local base="http://127.0.0.1:$HTTP_PORT/cgi-bin/tessarine" page
   page=$(curl -s --max-time 10 "$base?template=incr.tsq" | head -n 1)
@@ -76,7 +80,7 @@ throughput_measure() {
     "$HELPERS/http_load" --port "$HTTP_PORT" --clients "$clients" \
       --seconds "$THROUGHPUT_SECONDS" --rounds "$THROUGHPUT_ROUNDS" \
       "/cgi-bin/tessarine?template=small.tsq" "/cgi-bin/tessarine?template=incr.tsq" \
-      >"$WORK/e$clients.tsv"
+      "/cgi-bin/tessarine?template=readvar.tsq" >"$WORK/e$clients.tsv"
     THROUGHPUT_COUNTED=$((THROUGHPUT_COUNTED + $(awk -F'\t' '/incr/ { print $6 }' "$WORK/e$clients.tsv")))
     THROUGHPUT_FAILED=$((THROUGHPUT_FAILED + $(awk -F'\t' '/incr/ { print $5 }' "$WORK/e$clients.tsv")))
   done
@@ -86,14 +90,15 @@ throughput_measure() {
 }
 
 throughput_report() {
-  local clients f read incr ratio result
-  echo "E. Global variable updates through lighttpd: the small page, and the same page with" \
-    "[[SET:VAR:n+=1=bench]]; ${THROUGHPUT_ROUNDS} rounds of ${THROUGHPUT_SECONDS}s each, interleaved"
+  local clients f read incr readvar ratio result
+  echo "E. Global variable updates through lighttpd: the small page, the same page with" \
+    "[[SET:VAR:n+=1=bench]], and with [[GETDATA::VAR=n=bench]];" \
+    "${THROUGHPUT_ROUNDS} rounds of ${THROUGHPUT_SECONDS}s each, interleaved"
   printf '  %-30s %11s %11s %11s %8s\n' "page, clients" "req/s med" low high failed
   for clients in "${THROUGHPUT_CLIENTS[@]}"; do
     f=$WORK/e$clients.tsv
     awk -F'\t' -v c="$clients" '{
-      name = ($1 ~ /incr/) ? "update page" : "read-only page"
+      name = ($1 ~ /incr/) ? "update page" : ($1 ~ /readvar/) ? "variable-reading page" : "read-only page"
       printf "  %-30s %11.1f %11.1f %11.1f %8d\n", name ", " c, $2, $3, $4, $5 }' "$f"
     read=$(awk -F'\t' '/small/ { print $2 }' "$f")
     incr=$(awk -F'\t' '/incr/ { print $2 }' "$f")
@@ -103,6 +108,10 @@ throughput_report() {
       "$(fmt '%.2f x' "$ratio")" "$result"
     goal_row "E  update / read-only page, $clients clients" "$(fmt '%.2f x' "$ratio")" \
       ">= 0.8 x" "$result"
+    # The same store work but the write: what the update itself costs.
+    readvar=$(awk -F'\t' '/readvar/ { print $2 }' "$f")
+    printf '  %-30s %11s   (for comparison: the store opened, nothing written)\n' \
+      "update / variable read, $clients" "$(fmt '%.2f x' "$(calc "$incr / $readvar")")"
   done
   # A request that failed on its way back may still have counted.
   result=MISSED
