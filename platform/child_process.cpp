@@ -18,13 +18,18 @@ int RunChildAndWait(const std::string& program, const std::vector<std::string>& 
   pid_t pid = 0;
   // The arguments are handed over as they are: no shell sees them.
   if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 127;
+  int status = WaitForChild(pid);
+  return status < 0 ? 127 : status;
+}
+
+int WaitForChild(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return 127;
+    if (errno != EINTR) return -1;
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return 127;
+  return -1;
 }
 
 std::string OwnProgramPath() {

@@ -2,11 +2,12 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
+
+#include "platform/child_process.h"
 
 extern char** environ;
 
@@ -47,19 +48,7 @@ bool RunShellCommand(const std::string& command, const std::string& workdir, siz
   }
   close(pipeFds[0]);
 
-  int wstatus = 0;
-  while (waitpid(child, &wstatus, 0) < 0) {
-    if (errno != EINTR) {
-      *status = -1;
-      return true;
-    }
-  }
-  if (WIFEXITED(wstatus))
-    *status = WEXITSTATUS(wstatus);
-  else if (WIFSIGNALED(wstatus))
-    *status = 128 + WTERMSIG(wstatus);
-  else
-    *status = -1;
+  *status = WaitForChild(child);
   return true;
 }
 

@@ -4,7 +4,6 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,16 +54,6 @@ bool StartHelper(const std::string& program, HelperProcess* helper, std::string*
   helper->pid = pid;
   helper->fd = ends[0];
   return true;
-}
-
-int WaitHelper(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
 }
 
 bool HelperChannelFromParent(std::string* why) {

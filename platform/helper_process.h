@@ -22,12 +22,9 @@ struct HelperProcess {
 };
 
 // Starts `program` (a full path). False when it cannot be started (missing,
-// not executable); *why then says why.
+// not executable); *why then says why. The caller waits for it with
+// WaitForChild (child_process.h).
 bool StartHelper(const std::string& program, HelperProcess* helper, std::string* why);
-
-// Waits for the helper to end. Its exit status; 128 + the signal number when
-// a signal ended it; -1 when it cannot be waited for.
-int WaitHelper(pid_t pid);
 
 // In the helper: whether kHelperChannelFd is a stream socket whose peer is
 // this process's parent, running as the same user. Anything else (a web

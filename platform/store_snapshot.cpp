@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -161,7 +162,9 @@ bool Read(const std::string& storePath, const KeyName& name,
   struct stat store;
   if (stat(storePath.c_str(), &store) != 0 || !(IdentityOf(store) == recorded)) return false;
   std::vector<Store::NamedValue> read;
-  read.reserve(count);
+  // Each value takes at least its two lengths: a count the file cannot hold
+  // fails below instead of reserving memory for it.
+  read.reserve(std::min<size_t>(count, body.size() / (2 * sizeof(uint32_t))));
   for (uint32_t i = 0; i < count; ++i) {
     Store::NamedValue value;
     if (!in.GetText(&value.name) || !in.GetText(&value.data)) return false;

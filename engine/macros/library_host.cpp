@@ -5,6 +5,7 @@
 
 #include "engine/core/text_util.h"
 #include "engine/macros/host_protocol.h"
+#include "platform/child_process.h"
 #include "platform/files.h"
 #include "platform/helper_process.h"
 
@@ -35,7 +36,7 @@ std::string HostProgram() {
 // Closes the channel (the host ends when it reads the end) and waits.
 int EndHost() {
   gHost.channel.reset();
-  int status = gHost.pid > 0 ? platform::WaitHelper(gHost.pid) : 0;
+  int status = gHost.pid > 0 ? platform::WaitForChild(gHost.pid) : 0;
   gHost.pid = -1;
   return status;
 }

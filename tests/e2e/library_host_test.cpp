@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/macros/host_protocol.h"
+#include "platform/child_process.h"
 #include "platform/frame_channel.h"
 #include "platform/helper_process.h"
 #include "support/program_run.h"
@@ -43,7 +44,7 @@ TEST(LibraryHost, CallsAnAppForItsParentAndEndsOnAnUnknownRequest) {
 
   ASSERT_TRUE(channel.Send(99, "?"));
   EXPECT_EQ(channel.Receive(&type, &payload, 1 << 20), FrameChannel::ReadResult::kClosed);
-  EXPECT_EQ(platform::WaitHelper(host.pid), 3);
+  EXPECT_EQ(platform::WaitForChild(host.pid), 3);
 }
 
 TEST(LibraryHost, RefusesAChannelThatItsParentDidNotMake) {
@@ -67,7 +68,7 @@ TEST(LibraryHost, RefusesAChannelThatItsParentDidNotMake) {
   }
   close(ends[1]);
   close(ends[0]);
-  EXPECT_EQ(platform::WaitHelper(child), 2);
+  EXPECT_EQ(platform::WaitForChild(child), 2);
 }
 
 }  // namespace
